@@ -1,0 +1,36 @@
+// backend.h -- the platform layer under the runtime: shows display memory, supplies key events
+// and time. Two back ends fill it in: the SDL window (editor/window) and the headless one.
+#pragma once
+
+#include <cstdint>
+
+#include "display_memory.h"
+#include "key_event.h"
+
+namespace zgr::rt {
+
+// Where a back end delivers what it collected.
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual void on_key(const KeyEvent& event) = 0;
+  // The user closed the window: the program ends as with Ctrl+Q.
+  virtual void on_close() = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Delivers every event that arrived since the last call, in order. Never blocks.
+  virtual void poll_events(KeySink& sink) = 0;
+  // A key poll found nothing to do: show the screen if a frame is due and wait for input at
+  // most until the next frame. The headless back end hands control to its script here.
+  virtual void idle(const DisplayMemory& screen) = 0;
+  // Waits whole clock ticks of 1/18.2 s (virtual time when headless). Zero ticks is one step of
+  // an animation: the window shows it at a pace the eye can follow, without slowing real work.
+  virtual void wait_ticks(int ticks, const DisplayMemory& screen) = 0;
+  // Shows the screen now (end of a long operation, before the program ends).
+  virtual void present(const DisplayMemory& screen) = 0;
+};
+
+}  // namespace zgr::rt

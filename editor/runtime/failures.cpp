@@ -1,0 +1,15 @@
+#include "failures.h"
+
+namespace zgr::rt {
+
+void Failures::raise(int number) {
+  if (!handler_ || depth_ > 0) throw FatalFailure{number};
+  ++depth_;
+  struct Leave {
+    int& d;
+    ~Leave() { --d; }
+  } leave{depth_};
+  handler_(number);
+}
+
+}  // namespace zgr::rt
