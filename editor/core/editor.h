@@ -1,0 +1,100 @@
+// editor.h -- the Editor: EditorState, the image buffers and tables, and the helpers every mode
+// shares (cursor mark, trap windows, key poll). Modes and tools take it by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/editor_state.h"
+#include "runtime/runtime.h"
+
+namespace zgr {
+
+// What a mode, command or tool hands control to when it ends. Modes never call each other:
+// they return one of these to the loop at the top (Editor::run).
+enum class Next {
+  Drawing,   // enter_drawing_mode
+  OpenMenu,  // open_menu (frame of item 5, then the menu loop)
+  MenuLoop,  // re-enter menu_loop
+};
+
+// Trap numbers of the keys the editor uses.
+namespace trap {
+inline constexpr int kF1 = 1, kUp = 11, kLeft = 12, kRight = 13, kDown = 14, kHome = 15,
+                     kEnd = 16, kPgUp = 17, kPgDn = 18, kKeypad5 = 19, kCtrlQ = 20,
+                     kCtrl = 21, kAlt = 22;
+}  // namespace trap
+
+class Editor {
+ public:
+  explicit Editor(rt::Runtime& runtime);
+
+  // Start-up, then the modes until the program ends; rt::ProgramEnd leaves through here.
+  void run();
+
+  rt::Runtime& rt;
+  rt::Graphics& gfx;
+  EditorState state;
+
+  // Image buffers.
+  std::vector<rt::ImageBuffer> bank_image;  // index 1..5 (entry 0 unused)
+  rt::ImageBuffer panel_strip{rt::ImageBuffer::bytes_for(320, 30)};
+  rt::ImageBuffer saved_strip{rt::ImageBuffer::bytes_for(320, 30)};
+  rt::ImageBuffer slider_sprite{rt::ImageBuffer::bytes_for(7, 4)};
+  rt::ImageBuffer work_image{rt::ImageBuffer::kWholeScreen};
+  rt::ImageBuffer strip_a{804};
+  rt::ImageBuffer strip_b{804};
+  rt::ImageBuffer block_image{rt::ImageBuffer::kWholeScreen};
+  rt::ImageBuffer picture_save{rt::ImageBuffer::kWholeScreen};
+  rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};
+
+  // Tables (CP866 strings).
+  std::array<std::string, 256> glyph_table;
+  std::array<std::array<std::string, 8>, 3> menu_names;  // [page 1..2][item 1..7]
+  std::array<std::uint8_t, 2> tile_red_blue{};
+  std::array<std::uint8_t, 2> tile_red_white{};
+
+  // Block tool state that the screen banks and mirroring read as well.
+  int block_taken = 0;
+  int block_dx = 1;
+  int block_dy = 1;
+
+  // Paint menu state kept for the whole run.
+  int paint_panel_ready = 0;
+  int saved_menu_item = 0;
+
+  // Name of the key loop that is polling, as the headless harness reports it.
+  std::string_view waiting_loop = "startup";
+
+  // Shared helpers of drawing and menu mode.
+  void mark_cursor();
+  void show_cursor();
+  void enable_editor_keys();
+  void hold_editor_keys();
+  void enable_menu_keys();
+  void hold_menu_keys();
+  // One poll of the keyboard into last_key (INKEY); never waits.
+  void poll_key();
+  // Polls until a key comes, leaving it in last_key.
+  void wait_key();
+};
+
+// Names the polling loop for the harness while it runs, and restores the outer name after.
+class LoopName {
+ public:
+  LoopName(Editor& editor, std::string_view name) : editor_(editor), outer_(editor.waiting_loop) {
+    editor.waiting_loop = name;
+  }
+  ~LoopName() { editor_.waiting_loop = outer_; }
+  LoopName(const LoopName&) = delete;
+  LoopName& operator=(const LoopName&) = delete;
+
+ private:
+  Editor& editor_;
+  std::string_view outer_;
+};
+
+}  // namespace zgr

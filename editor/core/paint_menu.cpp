@@ -1,0 +1,7 @@
+#include "core/paint_menu.h"
+
+namespace zgr {
+
+Next open_paint_menu(Editor&) { return Next::MenuLoop; }
+
+}  // namespace zgr

@@ -1,0 +1,18 @@
+// font.h -- the vector font: loading zgr.typ into glyph_table and drawing texts with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/editor.h"
+
+namespace zgr {
+
+// Reads the 255 glyph fields of zgr.typ into glyph_table.
+void load_font(Editor& ed);
+// Plots (x,y) in start_colour, then draws each character's glyph in glyph_colour (a space, or
+// any code up to 32, is a pen move of 4 pixels).
+void draw_text(Editor& ed, int x, int y, int start_colour, int glyph_colour, std::string_view text);
+
+}  // namespace zgr

@@ -1,0 +1,7 @@
+#include "tools/block_tool.h"
+
+namespace zgr {
+
+Next block_tool(Editor&) { return Next::Drawing; }
+
+}  // namespace zgr
