@@ -13,8 +13,8 @@
 
 namespace zgr::rt {
 
-enum class LineStyle { Plain, Box, FilledBox };             // LINE, LINE ...,B and LINE ...,BF
-enum class PutAction { Pset, Preset, Xor, Or, And };         // the five PUT actions
+enum class LineStyle { Plain, Box, FilledBox };       // LINE, LINE ...,B and LINE ...,BF
+enum class PutAction { Pset, Preset, Xor, Or, And };  // the five PUT actions
 
 class Graphics {
  public:
@@ -53,14 +53,24 @@ class Graphics {
   const DisplayMemory& screen() const { return screen_; }
 
  private:
+  // One pixel, dropped off the screen. The line routine every drawing service shares.
+  void plot(int x, int y, int colour);
+  void draw_line(int x1, int y1, int x2, int y2, int colour);
+  void fill_box(int x1, int y1, int x2, int y2, int colour);
+  // Flood fill behind both PAINTs: `tile` empty means a plain colour fill.
+  void flood(int x, int y, int colour, std::span<const std::uint8_t> tile, int border);
+  // One pen move of DRAW by (dx, dy); `scaled` applies S (M to a point is not scaled).
+  void draw_move(int dx, int dy, bool relative_m, bool no_draw, bool go_back);
+
   DisplayMemory& screen_;
   Failures& failures_;
   int pen_x_ = 160;
   int pen_y_ = 100;
   int draw_colour_ = 3;
-  // DRAW's scale and angle state (S, A, TA) live with the macro interpreter's implementation.
+  // DRAW's scale (S, quarter pixels a unit), quarter turn (A) and angle in degrees (TA).
   int draw_scale_ = 4;
   int draw_angle_ = 0;
+  bool draw_turned_ = false;  // the angle came from TA, not A
 };
 
 }  // namespace zgr::rt

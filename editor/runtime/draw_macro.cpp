@@ -1,0 +1,209 @@
+// DRAW: the draw-macro interpreter. Pen moves U D L R E F G H and M, prefixes B and N, colour C,
+// scale S, quarter turns A and free angles TA. A malformed command raises failure 5 and the
+// rest of the string is dropped.
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "graphics.h"
+
+namespace zgr::rt {
+namespace {
+
+// Pixels are taller than wide on the 4:3 screen: a turned move keeps its length on the glass.
+constexpr float kPixelAspect = 5.0f / 6.0f;  // width over height
+constexpr int kLargestNumber = 32767;
+
+class MacroReader {
+ public:
+  explicit MacroReader(std::string_view text) : text_(text) {}
+
+  void skip_blanks() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == ';')) ++pos_;
+  }
+  bool at_end() {
+    skip_blanks();
+    return pos_ >= text_.size();
+  }
+  char next_command() {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
+  }
+  bool next_is(char c) {
+    skip_spaces();
+    if (pos_ < text_.size() && std::toupper(static_cast<unsigned char>(text_[pos_])) == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  // An unsigned number if digits follow (after spaces); nullopt when none do.
+  std::optional<int> number(bool* bad) {
+    skip_spaces();
+    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+      return std::nullopt;
+    long value = 0;
+    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
+      value = value * 10 + (text_[pos_++] - '0');
+      if (value > kLargestNumber) *bad = true;
+    }
+    return static_cast<int>(value);
+  }
+  // A number with an optional sign; reports whether a sign was written.
+  std::optional<int> signed_number(bool* bad, bool* had_sign) {
+    skip_spaces();
+    int sign = 1;
+    *had_sign = false;
+    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+      sign = text_[pos_] == '-' ? -1 : 1;
+      *had_sign = true;
+      ++pos_;
+    }
+    std::optional<int> n = number(bad);
+    if (!n) return std::nullopt;
+    return sign * *n;
+  }
+
+ private:
+  void skip_spaces() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+void Graphics::draw_move(int dx, int dy, bool scaled, bool no_draw, bool go_back) {
+  if (scaled) {
+    dx = dx * draw_scale_ / 4;
+    dy = dy * draw_scale_ / 4;
+  }
+  int tx = dx, ty = dy;
+  if (draw_angle_ != 0) {
+    if (!draw_turned_) {
+      // Quarter turns anticlockwise, stretched across by the pixel shape, cut towards zero.
+      switch (draw_angle_) {
+        case 90:
+          tx = static_cast<int>(dy / kPixelAspect);
+          ty = static_cast<int>(-dx * kPixelAspect);
+          break;
+        case 180:
+          tx = -dx;
+          ty = -dy;
+          break;
+        case 270:
+          tx = static_cast<int>(-dy / kPixelAspect);
+          ty = static_cast<int>(dx * kPixelAspect);
+          break;
+      }
+    } else {
+      const float a = static_cast<float>(draw_angle_) * 3.14159265f / 180.0f;
+      const float c = std::cos(a), s = std::sin(a);
+      const float fx = dx * c + dy * s / kPixelAspect;
+      const float fy = -dx * s * kPixelAspect + dy * c;
+      // Halves go to the even neighbour, as the old integer conversion did.
+      tx = static_cast<int>(std::nearbyint(fx));
+      ty = static_cast<int>(std::nearbyint(fy));
+    }
+  }
+  const int nx = pen_x_ + tx, ny = pen_y_ + ty;
+  if (!no_draw) draw_line(pen_x_, pen_y_, nx, ny, draw_colour_);
+  if (!go_back) {
+    pen_x_ = nx;
+    pen_y_ = ny;
+  }
+}
+
+void Graphics::DRAW(std::string_view macro) {
+  MacroReader in(macro);
+  bool no_draw = false, go_back = false;
+  auto fail = [&] { failures_.raise(failure::kBadArgument); };
+  while (!in.at_end()) {
+    const char cmd = in.next_command();
+    bool bad = false;
+    int dx = 0, dy = 0;
+    switch (cmd) {
+      case 'B':
+        no_draw = true;
+        continue;
+      case 'N':
+        go_back = true;
+        continue;
+      case 'U':
+        dy = -1;
+        break;
+      case 'D':
+        dy = 1;
+        break;
+      case 'L':
+        dx = -1;
+        break;
+      case 'R':
+        dx = 1;
+        break;
+      case 'E':
+        dx = 1, dy = -1;
+        break;
+      case 'F':
+        dx = 1, dy = 1;
+        break;
+      case 'G':
+        dx = -1, dy = 1;
+        break;
+      case 'H':
+        dx = -1, dy = -1;
+        break;
+      case 'M': {
+        bool relative = false, y_sign = false;
+        const std::optional<int> x = in.signed_number(&bad, &relative);
+        if (!x || bad || !in.next_is(',')) return fail();
+        const std::optional<int> y = in.signed_number(&bad, &y_sign);
+        if (!y || bad) return fail();
+        if (relative)
+          draw_move(*x, *y, true, no_draw, go_back);
+        else
+          draw_move(*x - pen_x_, *y - pen_y_, false, no_draw, go_back);
+        no_draw = go_back = false;
+        continue;
+      }
+      case 'C': {
+        const std::optional<int> n = in.number(&bad);
+        if (!n || bad || *n > 3) return fail();
+        draw_colour_ = *n;
+        continue;
+      }
+      case 'S': {
+        const std::optional<int> n = in.number(&bad);
+        if (!n || bad || *n < 1 || *n > 255) return fail();
+        draw_scale_ = *n;
+        continue;
+      }
+      case 'A': {
+        const std::optional<int> n = in.number(&bad);
+        if (!n || bad || *n > 3) return fail();
+        draw_angle_ = 90 * *n;
+        draw_turned_ = false;
+        continue;
+      }
+      case 'T': {
+        bool sign = false;
+        if (!in.next_is('A')) return fail();
+        const std::optional<int> n = in.signed_number(&bad, &sign);
+        if (!n || bad || *n < -360 || *n > 360) return fail();
+        draw_angle_ = *n;
+        draw_turned_ = true;
+        continue;
+      }
+      default:
+        return fail();
+    }
+    const std::optional<int> n = in.number(&bad);
+    if (bad) return fail();
+    const int length = n.value_or(1);
+    draw_move(dx * length, dy * length, true, no_draw, go_back);
+    no_draw = go_back = false;
+  }
+}
+
+}  // namespace zgr::rt

@@ -1,0 +1,116 @@
+// PSET, POINT, LINE and CLS, and the pixel and line routines the other services draw with.
+#include "graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace zgr::rt {
+
+Graphics::Graphics(DisplayMemory& screen, Failures& failures)
+    : screen_(screen), failures_(failures) {}
+
+void Graphics::plot(int x, int y, int colour) {
+  if (on_screen(x, y)) write_pixel(screen_, x, y, colour);
+}
+
+// Steps along the longer axis from the upper end; the other coordinate is the exact one
+// rounded, a half going back towards the upper end.
+void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
+  // Far ends are pulled in to one pixel beyond the screen edge before the line is stepped.
+  x1 = std::clamp(x1, -1, kScreenWidth);
+  x2 = std::clamp(x2, -1, kScreenWidth);
+  y1 = std::clamp(y1, -1, kScreenHeight);
+  y2 = std::clamp(y2, -1, kScreenHeight);
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  // Work as if the line were shallow: u along the long axis, v across.
+  const std::int64_t u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
+  const std::int64_t u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+  const std::int64_t du = std::abs(u2 - u1), dv = std::abs(v2 - v1);
+  const int ustep = u2 >= u1 ? 1 : -1, vstep = v2 >= v1 ? 1 : -1;
+  const std::int64_t ulimit = steep ? kScreenHeight : kScreenWidth;
+  const std::int64_t vlimit = steep ? kScreenWidth : kScreenHeight;
+  // Only the stretch of u on the screen matters.
+  std::int64_t t_first = ustep > 0 ? -u1 : u1 - (ulimit - 1);
+  std::int64_t t_last = ustep > 0 ? ulimit - 1 - u1 : u1;
+  t_first = std::max<std::int64_t>(t_first, 0);
+  t_last = std::min(t_last, du);
+  for (std::int64_t t = t_first; t <= t_last; ++t) {
+    // Offset across = t * dv / du rounded, halves down.
+    const std::int64_t off = du == 0 ? 0 : (2 * t * dv + du - 1) / (2 * du);
+    const std::int64_t v = v1 + vstep * off;
+    if (v < 0 || v >= vlimit) continue;
+    const int u = static_cast<int>(u1 + ustep * t);
+    if (steep)
+      write_pixel(screen_, static_cast<int>(v), u, colour);
+    else
+      write_pixel(screen_, u, static_cast<int>(v), colour);
+  }
+}
+
+void Graphics::fill_box(int x1, int y1, int x2, int y2, int colour) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), kScreenWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
+  if (left > right || top > bottom) return;
+  const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
+  for (int y = top; y <= bottom; ++y) {
+    std::uint8_t* row = screen_.data() + pixel_byte_offset(0, y);
+    const int first = left >> 2, last = right >> 2;
+    const std::uint8_t head = static_cast<std::uint8_t>(0xFF >> (2 * (left & 3)));
+    const std::uint8_t tail = static_cast<std::uint8_t>(0xFF << (6 - 2 * (right & 3)));
+    if (first == last) {
+      const std::uint8_t m = head & tail;
+      row[first] = static_cast<std::uint8_t>((row[first] & ~m) | (solid & m));
+      continue;
+    }
+    row[first] = static_cast<std::uint8_t>((row[first] & ~head) | (solid & head));
+    std::fill(row + first + 1, row + last, solid);
+    row[last] = static_cast<std::uint8_t>((row[last] & ~tail) | (solid & tail));
+  }
+}
+
+void Graphics::CLS() {
+  screen_.fill(0);
+  pen_x_ = 160;
+  pen_y_ = 100;
+  draw_colour_ = 3;
+}
+
+void Graphics::PSET(int x, int y, int colour) {
+  plot(x, y, colour);
+  pen_x_ = x;
+  pen_y_ = y;
+  draw_colour_ = colour & 3;
+}
+
+int Graphics::POINT(int x, int y) const {
+  return on_screen(x, y) ? read_pixel(screen_, x, y) : -1;
+}
+
+void Graphics::LINE(int x1, int y1, int x2, int y2, int colour, LineStyle style) {
+  switch (style) {
+    case LineStyle::Plain:
+      draw_line(x1, y1, x2, y2, colour);
+      break;
+    case LineStyle::Box:
+      fill_box(x1, y1, x2, y1, colour);
+      fill_box(x1, y2, x2, y2, colour);
+      fill_box(x1, y1, x1, y2, colour);
+      fill_box(x2, y1, x2, y2, colour);
+      break;
+    case LineStyle::FilledBox:
+      fill_box(x1, y1, x2, y2, colour);
+      break;
+  }
+  pen_x_ = x2;
+  pen_y_ = y2;
+  draw_colour_ = colour & 3;
+}
+
+}  // namespace zgr::rt
