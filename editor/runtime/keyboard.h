@@ -3,9 +3,28 @@
 //
 // Traps 1..10 are F1..F10, 11 Up, 12 Left, 13 Right, 14 Down, matched by scan code whatever the
 // shift state; traps 15..25 match an exact (shift byte, scan code) pair defined by define_key.
-// A key whose trap is ON, STOP or running is swallowed: INKEY never sees it. Presses before
-// dispatch merge into one. Pending traps are served, in the order their keys were switched ON,
-// when a trap is switched ON and at each INKEY.
+// The shift byte compared is the program's shift state without Scroll Lock and Insert, with both
+// Shift bits set when either is; Num Lock and Caps Lock count. For a press of a modifier key its
+// own bit is left out, so Ctrl alone is (0, 0x1D).
+//
+// A key whose trap is ON, STOP or running is swallowed: INKEY never sees it, and a swallowed Ctrl
+// or Alt press never reaches the shift state (keys typed while it is held give their plain
+// character). A press is remembered while the trap is ON, STOP or running, not while it is OFF;
+// presses before dispatch merge into one. Pending traps that are ON are served, in the order
+// their keys were switched ON, right when a trap is switched ON and at each INKEY. A handler runs
+// with its key held (its presses are remembered, it is never re-entered) and may poll INKEY and
+// switch traps itself; when it returns its trap keeps the state the handler left it in, which is
+// ON unless the handler set it STOP or OFF.
+//
+// Lone modifier traps: a trap defined as Ctrl or Alt alone (shift byte 0, scan 0x1D or 0x38)
+// does not fire on the press. The press is swallowed and held undecided: released with no other
+// key pressed meanwhile, the trap becomes pending then; if another key is pressed while it is
+// held, the trap does not fire and the modifier counts in the shift state from then on, so the
+// editor's Ctrl+Q (4, 0x10) still matches while Ctrl alone opens a chooser, and Ctrl+P types 0x10.
+//
+// Events are pulled from the back end at INKEY and when a trap is switched ON. INKEY keeps up to
+// kBufferKeys keys (the old BIOS kept 15; scripts type far ahead, so the buffer is generous); a
+// press that finds it full is lost.
 #pragma once
 
 #include <array>
@@ -15,6 +34,7 @@
 #include <string>
 
 #include "backend.h"
+#include "display_memory.h"
 #include "key_event.h"
 
 namespace zgr::rt {
@@ -29,18 +49,24 @@ struct ProgramEnd {
 class Keyboard : public KeySink {
  public:
   static constexpr int kTraps = 25;
+  static constexpr std::size_t kBufferKeys = 256;
 
-  explicit Keyboard(Backend& backend);
+  // The screen is what the back end shows while INKEY idles.
+  Keyboard(Backend& backend, const DisplayMemory& screen);
 
-  // INKEY: "", one CP866 character, or "\0" followed by the scan code. Never waits (a poll that
-  // finds nothing twice running lets the back end idle).
+  // INKEY: "", one CP866 character, or "\0" followed by the extended code. Never waits. A poll
+  // that finds nothing lets the back end idle, unless something happened since the previous
+  // empty poll (an event arrived, a trap was served, a key was returned): then it returns ""
+  // at once, so the caller's loop runs once more before the program counts as waiting.
+  // Throws ProgramEnd once the window was closed.
   std::string INKEY();
 
   // KEY n, CHR$(shift) + CHR$(scan) for traps 15..25.
   void define_key(int trap, std::uint8_t shift_byte, std::uint8_t scan_code);
   // ON KEY(n) GOSUB: binding changes neither the state nor a pending press.
   void bind(int trap, std::function<void()> handler);
-  // KEY(n) ON / OFF / STOP. Switching ON serves pending presses of ON traps.
+  // KEY(n) ON / OFF / STOP. Switching ON pulls events and serves pending presses of ON traps
+  // (throws ProgramEnd once the window was closed); OFF forgets a pending press.
   void set_state(int trap, TrapState state);
   TrapState state(int trap) const;
 
@@ -52,24 +78,36 @@ class Keyboard : public KeySink {
   void on_close() override;
 
  private:
-  // Implementation state is the keyboard module's own.
   struct Trap {
     TrapState state = TrapState::Off;
     bool pending = false;
     bool running = false;
-    std::uint8_t shift_byte = 0, scan_code = 0;
     bool defined = false;
+    std::uint8_t shift_byte = 0, scan_code = 0;
     std::uint64_t switched_on_order = 0;
     std::function<void()> handler;
   };
+  struct BufferedKey {
+    std::uint8_t character, code;
+  };
+
+  Trap& trap_at(int trap);
+  const Trap& trap_at(int trap) const;
   void pump();
   void serve_pending();
+  int catching_trap(std::uint8_t scan, std::uint8_t match_shift) const;
+  void on_press(const KeyEvent& event);
+  void on_release(const KeyEvent& event);
+  void buffer_key(const KeyEvent& event);
 
   Backend& backend_;
-  std::array<Trap, kTraps + 1> traps_{};
-  std::deque<std::uint8_t> buffer_;
-  std::uint8_t physical_shift_ = 0;
-  std::uint8_t swallowed_ = 0;
+  const DisplayMemory& screen_;
+  std::array<Trap, kTraps + 1> traps_{};  // index 0 unused
+  std::deque<BufferedKey> buffer_;
+  std::uint8_t physical_shift_ = 0;  // flags of the latest event
+  std::uint8_t hidden_ = 0;          // Ctrl and Alt bits of swallowed presses still held
+  int lone_trap_ = 0;                // lone modifier trap whose press is held undecided
+  std::uint8_t lone_scan_ = 0, lone_bit_ = 0;
   bool close_requested_ = false;
   bool activity_ = false;
   std::uint64_t on_counter_ = 0;

@@ -18,8 +18,8 @@ class Runtime {
       : backend(backend),
         gfx(screen, failures),
         files(screen, failures),
-        keys(backend),
-        clock(backend, screen) {}
+        keys(backend, screen),
+        clock(backend, screen, failures) {}
 
   // End of program: closes the files and ends the run with exit code 0 (throws ProgramEnd,
   // which the program's top catches to give the display back).

@@ -1,0 +1,231 @@
+#include "keyboard.h"
+
+#include <stdexcept>
+
+#include "keymap.h"
+
+namespace zgr::rt {
+namespace {
+
+constexpr std::uint8_t kShiftBits = shift::kLeftShift | shift::kRightShift;
+constexpr std::uint8_t kCtrlAlt = shift::kCtrl | shift::kAlt;
+
+// The shift byte that trap definitions are compared with.
+std::uint8_t normalise(std::uint8_t shift_flags) {
+  std::uint8_t s = shift_flags & ~(shift::kScrollLock | shift::kInsert);
+  if (s & kShiftBits) s |= kShiftBits;
+  return s;
+}
+
+// The flag a modifier key sets, 0 for every other key.
+std::uint8_t own_bit(std::uint8_t scan) {
+  switch (scan) {
+    case scan::kCtrl:
+      return shift::kCtrl;
+    case scan::kAlt:
+      return shift::kAlt;
+    case scan::kLeftShift:
+      return shift::kLeftShift;
+    case scan::kRightShift:
+      return shift::kRightShift;
+    default:
+      return 0;
+  }
+}
+
+// Scan codes of the fixed traps 1..14.
+std::uint8_t fixed_scan(int trap) {
+  static constexpr std::uint8_t kArrows[] = {scan::kUp, scan::kLeft, scan::kRight, scan::kDown};
+  return trap <= 10 ? static_cast<std::uint8_t>(scan::kF1 + trap - 1) : kArrows[trap - 11];
+}
+
+}  // namespace
+
+Keyboard::Keyboard(Backend& backend, const DisplayMemory& screen)
+    : backend_(backend), screen_(screen) {}
+
+Keyboard::Trap& Keyboard::trap_at(int trap) {
+  if (trap < 1 || trap > kTraps) throw std::out_of_range("key trap " + std::to_string(trap));
+  return traps_[trap];
+}
+
+const Keyboard::Trap& Keyboard::trap_at(int trap) const {
+  return const_cast<Keyboard*>(this)->trap_at(trap);
+}
+
+void Keyboard::define_key(int trap, std::uint8_t shift_byte, std::uint8_t scan_code) {
+  if (trap < 15) throw std::out_of_range("key trap " + std::to_string(trap) + " is fixed");
+  Trap& t = trap_at(trap);
+  t.defined = true;
+  t.shift_byte = shift_byte;
+  t.scan_code = scan_code;
+}
+
+void Keyboard::bind(int trap, std::function<void()> handler) {
+  trap_at(trap).handler = std::move(handler);
+}
+
+TrapState Keyboard::state(int trap) const {
+  return trap_at(trap).state;
+}
+
+void Keyboard::set_state(int trap, TrapState state) {
+  Trap& t = trap_at(trap);
+  switch (state) {
+    case TrapState::On:
+      if (t.state != TrapState::On) t.switched_on_order = ++on_counter_;
+      t.state = TrapState::On;
+      pump();
+      serve_pending();
+      break;
+    case TrapState::Stop:
+      t.state = TrapState::Stop;
+      break;
+    case TrapState::Off:
+      t.state = TrapState::Off;
+      t.pending = false;
+      break;
+  }
+}
+
+std::uint8_t Keyboard::shift_state() const {
+  return physical_shift_ & ~hidden_;
+}
+
+std::string Keyboard::INKEY() {
+  pump();
+  serve_pending();
+  if (!buffer_.empty()) {
+    const BufferedKey key = buffer_.front();
+    buffer_.pop_front();
+    activity_ = true;
+    if (key.character != 0) return std::string(1, static_cast<char>(key.character));
+    return std::string{'\0', static_cast<char>(key.code)};
+  }
+  if (activity_) {
+    activity_ = false;
+    return "";
+  }
+  backend_.idle(screen_);
+  return "";
+}
+
+void Keyboard::pump() {
+  backend_.poll_events(*this);
+  if (close_requested_) throw ProgramEnd{0};
+}
+
+void Keyboard::serve_pending() {
+  // Rescans after every handler: a handler may switch traps, poll keys or rebind.
+  for (;;) {
+    Trap* next = nullptr;
+    for (int i = 1; i <= kTraps; ++i) {
+      Trap& t = traps_[i];
+      if (t.state != TrapState::On || !t.pending || t.running) continue;
+      if (!next || t.switched_on_order < next->switched_on_order) next = &t;
+    }
+    if (!next) return;
+    next->pending = false;
+    activity_ = true;
+    // A copy, so that a handler that rebinds its own trap keeps running safely.
+    const std::function<void()> handler = next->handler;
+    if (!handler) continue;
+    struct Running {
+      Trap& t;
+      explicit Running(Trap& trap) : t(trap) { t.running = true; }
+      ~Running() { t.running = false; }
+    } running(*next);
+    handler();
+  }
+}
+
+int Keyboard::catching_trap(std::uint8_t scan, std::uint8_t match_shift) const {
+  for (int i = 1; i <= kTraps; ++i) {
+    const Trap& t = traps_[i];
+    if (t.state == TrapState::Off && !t.running) continue;
+    const bool match = i <= 14 ? scan == fixed_scan(i)
+                               : t.defined && t.scan_code == scan && t.shift_byte == match_shift;
+    if (match) return i;
+  }
+  return 0;
+}
+
+void Keyboard::on_key(const KeyEvent& event) {
+  activity_ = true;
+  if (event.scan != 0) physical_shift_ = event.shift;
+  if (event.pressed) {
+    on_press(event);
+  } else {
+    on_release(event);
+  }
+  // A modifier that is no longer down (released, or forgotten when the window lost the focus)
+  // hides nothing any more.
+  hidden_ &= physical_shift_;
+  if (lone_trap_ != 0 && !(physical_shift_ & lone_bit_)) lone_trap_ = 0;
+}
+
+void Keyboard::on_close() {
+  activity_ = true;
+  close_requested_ = true;
+}
+
+void Keyboard::on_press(const KeyEvent& event) {
+  if (event.scan == 0) {
+    buffer_key(event);
+    return;
+  }
+  if (lone_trap_ != 0) {
+    if (event.scan == lone_scan_) return;  // the keyboard's own repeat of the held modifier
+    // Another key while the modifier is held: no lone press, the modifier counts from now on.
+    hidden_ &= ~lone_bit_;
+    lone_trap_ = 0;
+  }
+  const std::uint8_t own = own_bit(event.scan);
+  const int trap = catching_trap(event.scan, normalise(shift_state() & ~own));
+  if (trap == 0) {
+    buffer_key(event);
+    return;
+  }
+  Trap& t = traps_[trap];
+  if (own & kCtrlAlt) {
+    hidden_ |= own;
+    if (trap >= 15 && t.shift_byte == 0) {
+      lone_trap_ = trap;
+      lone_scan_ = event.scan;
+      lone_bit_ = own;
+      return;
+    }
+  }
+  if (t.state != TrapState::Off) t.pending = true;
+}
+
+void Keyboard::on_release(const KeyEvent& event) {
+  hidden_ &= ~(own_bit(event.scan) & kCtrlAlt);
+  if (lone_trap_ == 0 || event.scan != lone_scan_) return;
+  Trap& t = traps_[lone_trap_];
+  lone_trap_ = 0;
+  if (t.state != TrapState::Off) t.pending = true;
+}
+
+void Keyboard::buffer_key(const KeyEvent& event) {
+  std::uint8_t character = event.character;
+  const std::uint8_t program = shift_state();
+  if (event.scan != 0) {
+    if (is_modifier_key(event.scan)) return;
+    if (program != physical_shift_) {
+      // A swallowed modifier is down: type as if it were up.
+      character = (program & kCtrlAlt) ? key_character(Layout::Latin, event.scan, program)
+                                       : event.plain_character;
+    }
+  }
+  BufferedKey key{character, 0};
+  if (character == 0) {
+    if (event.scan == 0) return;
+    const std::optional<std::uint8_t> code = extended_code(event.scan, program);
+    if (!code) return;  // Ctrl with a key that has no control code types nothing
+    key.code = *code;
+  }
+  if (buffer_.size() < kBufferKeys) buffer_.push_back(key);
+}
+
+}  // namespace zgr::rt
