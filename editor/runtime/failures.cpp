@@ -3,6 +3,7 @@
 namespace zgr::rt {
 
 void Failures::raise(int number) {
+  ++raised_;
   if (!handler_ || depth_ > 0) throw FatalFailure{number};
   ++depth_;
   struct Leave {

@@ -44,9 +44,14 @@ class Failures {
 
   bool handling() const { return depth_ > 0; }
 
+  // Failures raised so far. A caller that must know whether a service failed (the load that
+  // sets the colour under the cursor only on success) compares two readings.
+  unsigned long raised_count() const { return raised_; }
+
  private:
   Handler handler_;
   int depth_ = 0;
+  unsigned long raised_ = 0;
 };
 
 }  // namespace zgr::rt
