@@ -1,19 +1,19 @@
-// text_typing.h -- text mode: typing glyphs at the cursor, blanking cells, stepping back.
+// text_typing.h -- text mode: typing glyphs onto the picture at the cursor, blanking character
+// cells, stepping back. Called from the drawing loop's key table while text_mode is 1.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "core/editor.h"
 
 namespace zgr {
 
-// A character with a code above 32 typed at the cursor.
+// A character with a code above 32: its glyph in draw_colour with the pen at the cursor, then
+// the cursor advances by step, plus the extra room of the wide letters.
 void type_character(Editor& ed, std::uint8_t code);
-// Space in text mode.
+// Space: blanks the cell at the cursor and advances by step.
 void blank_cell(Editor& ed);
-// Backspace in text mode.
+// Backspace: goes back by step and blanks the cell there.
 void step_back(Editor& ed);
 
 }  // namespace zgr

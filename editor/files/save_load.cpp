@@ -1,8 +1,91 @@
 #include "files/save_load.h"
 
+#include "core/menu.h"
+#include "runtime/display_memory.h"
+#include "text/font.h"
+#include "text/line_input.h"
+#include "text/prompts.h"
+
 namespace zgr {
 
-Next save_picture(Editor&) { return Next::MenuLoop; }
-Next load_picture(Editor&) { return Next::MenuLoop; }
+namespace {
+
+// What tells the two dialogues apart.
+struct Dialogue {
+  int item;         // the item whose frame turns colour 2
+  int shift_steps;  // shift_name_left(steps, width)
+  int shift_width;
+  int colon_x;      // where ":" follows the name
+  int label_width;  // the label taken from column 257, rows 5..22
+  int field_x;      // start column of the name field
+};
+constexpr Dialogue kSave{1, 12, 43, 284, 29, 206};
+constexpr Dialogue kLoad{2, 4, 48, 301, 46, 224};
+
+// The part of the panel the dialogue draws on: the name box and the room left of it.
+constexpr int kPieceLeft = 173, kPieceTop = 5, kPieceRight = 312, kPieceBottom = 22;
+
+// Runs the dialogue up to the name. Returns "" when the user cancelled, with the panel as it
+// was before; otherwise the file name, with the picture's top rows back in place of the panel.
+std::string ask_file_name(Editor& ed, const Dialogue& d) {
+  rt::Graphics& g = ed.gfx;
+  draw_item_frame(ed, d.item, 2);
+  rt::ImageBuffer panel_piece{
+      rt::ImageBuffer::bytes_for(kPieceRight - kPieceLeft + 1, kPieceBottom - kPieceTop + 1)};
+  g.GET(kPieceLeft, kPieceTop, kPieceRight, kPieceBottom, panel_piece);
+  shift_name_left(ed, d.shift_steps, d.shift_width);
+  draw_text(ed, d.colon_x, 17, 0, 2, ":");
+
+  // The label slides left to column 173 and the box grows behind it, black inside, with its
+  // top and bottom edges in colour 3.
+  g.GET(257, 5, 257 + d.label_width - 1, 22, ed.strip_a);
+  for (int x = 257; x >= 173; --x) {
+    g.PUT(x, 5, ed.strip_a, rt::PutAction::Pset);
+    const int c = x + d.label_width;
+    g.LINE(c, 6, c, 20, 0);
+    g.PSET(c, 5, 3);
+    g.PSET(c, 21, 3);
+    g.PSET(c, 22, 0);
+    ed.rt.clock.DELAY(0.01);
+  }
+
+  const std::string typed = read_text_line(ed, d.field_x);
+  if (typed.empty()) {
+    g.PUT(kPieceLeft, kPieceTop, panel_piece, rt::PutAction::Pset);
+    draw_item_frame(ed, d.item, 3);
+    return {};
+  }
+  g.PUT(0, 0, ed.saved_strip, rt::PutAction::Pset);
+  return picture_file_name(typed);
+}
+
+}  // namespace
+
+std::string picture_file_name(const std::string& typed) {
+  if (typed.find('.') != std::string::npos) return typed;
+  return typed + ".zgr";
+}
+
+Next save_picture(Editor& ed) {
+  const std::string name = ask_file_name(ed, kSave);
+  if (name.empty()) return Next::MenuLoop;
+  EditorState& s = ed.state;
+  // The file holds the picture alone: the cursor point gets its own colour back first.
+  ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
+  ed.rt.files.BSAVE(name, 0, rt::kDisplayBytes);
+  return Next::Drawing;
+}
+
+Next load_picture(Editor& ed) {
+  const std::string name = ask_file_name(ed, kLoad);
+  if (name.empty()) return Next::MenuLoop;
+  EditorState& s = ed.state;
+  const unsigned long failures_before = ed.rt.failures.raised_count();
+  ed.rt.files.BLOAD(name, 0);
+  // After a failed load the old picture is still there, and so is the colour under its mark.
+  if (ed.rt.failures.raised_count() == failures_before)
+    s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
+  return Next::Drawing;
+}
 
 }  // namespace zgr
