@@ -2,11 +2,42 @@
 
 #include "core/drawing_mode.h"
 #include "core/menu.h"
+#include "core/paint_menu.h"
 #include "core/startup.h"
+#include "files/data_files.h"
+#include "files/save_load.h"
+#include "text/prompts.h"
+#include "tools/block_tool.h"
+#include "tools/circle_tool.h"
 
 namespace zgr {
 
-Editor::Editor(rt::Runtime& runtime) : rt(runtime), gfx(runtime.gfx) {
+namespace {
+
+// The drawing-mode traps in the order the trap window serves them.
+constexpr int kEditorTrapOrder[] = {trap::kUp,
+                                    trap::kLeft,
+                                    trap::kRight,
+                                    trap::kDown,
+                                    trap::kHome,
+                                    trap::kEnd,
+                                    trap::kPgUp,
+                                    trap::kPgDn,
+                                    trap::kKeypad5,
+                                    trap::kCtrlQ,
+                                    trap::kCtrl,
+                                    trap::kAlt,
+                                    1,
+                                    2,
+                                    3,
+                                    4,
+                                    5};
+constexpr int kMenuTrapOrder[] = {trap::kLeft, trap::kRight, trap::kCtrlQ};
+
+}  // namespace
+
+Editor::Editor(rt::Runtime& runtime)
+    : rt(runtime), gfx(runtime.gfx), data_dirs(default_data_dirs()) {
   bank_image.reserve(6);
   for (int i = 0; i <= 5; ++i) bank_image.emplace_back(i == 0 ? 0 : rt::ImageBuffer::kWholeScreen);
 }
@@ -26,11 +57,59 @@ void Editor::run() {
       case Next::MenuLoop:
         next = menu_loop(*this);
         break;
+      case Next::BlockTool:
+        next = block_tool(*this);
+        break;
+      case Next::CircleTool:
+        next = circle_tool(*this);
+        break;
+      case Next::ConfirmClear:
+        next = confirm_clear(*this);
+        break;
+      case Next::ConfirmExit:
+        next = confirm_exit(*this);
+        break;
+      case Next::SavePicture:
+        next = save_picture(*this);
+        break;
+      case Next::LoadPicture:
+        next = load_picture(*this);
+        break;
+      case Next::PaintMenu:
+        next = open_paint_menu(*this);
+        break;
     }
   }
 }
 
-void Editor::poll_key() { state.last_key = rt.keys.INKEY(); }
+void Editor::mark_cursor() {
+  gfx.PSET(state.cursor_x, state.cursor_y, state.under_colour < 3 ? 3 : 0);
+}
+
+void Editor::show_cursor() {
+  state.under_colour = gfx.POINT(state.cursor_x, state.cursor_y);
+  mark_cursor();
+}
+
+void Editor::enable_editor_keys() {
+  for (int t : kEditorTrapOrder) rt.keys.set_state(t, rt::TrapState::On);
+}
+
+void Editor::hold_editor_keys() {
+  for (int t : kEditorTrapOrder) rt.keys.set_state(t, rt::TrapState::Stop);
+}
+
+void Editor::enable_menu_keys() {
+  for (int t : kMenuTrapOrder) rt.keys.set_state(t, rt::TrapState::On);
+}
+
+void Editor::hold_menu_keys() {
+  for (int t : kMenuTrapOrder) rt.keys.set_state(t, rt::TrapState::Stop);
+}
+
+void Editor::poll_key() {
+  state.last_key = rt.keys.INKEY();
+}
 
 void Editor::wait_key() {
   do {

@@ -16,16 +16,22 @@ namespace zgr {
 // What a mode, command or tool hands control to when it ends. Modes never call each other:
 // they return one of these to the loop at the top (Editor::run).
 enum class Next {
-  Drawing,   // enter_drawing_mode
-  OpenMenu,  // open_menu (frame of item 5, then the menu loop)
-  MenuLoop,  // re-enter menu_loop
+  Drawing,       // enter_drawing_mode
+  OpenMenu,      // open_menu (frame of item 5, then the menu loop)
+  MenuLoop,      // re-enter menu_loop
+  BlockTool,     // B in drawing mode
+  CircleTool,    // C in drawing mode
+  ConfirmClear,  // Enter on "Очистка"
+  ConfirmExit,   // Enter on "Выход"
+  SavePicture,   // Enter on "Запись"
+  LoadPicture,   // Enter on "Считывание"
+  PaintMenu,     // Enter on "Краски"
 };
 
 // Trap numbers of the keys the editor uses.
 namespace trap {
-inline constexpr int kF1 = 1, kUp = 11, kLeft = 12, kRight = 13, kDown = 14, kHome = 15,
-                     kEnd = 16, kPgUp = 17, kPgDn = 18, kKeypad5 = 19, kCtrlQ = 20,
-                     kCtrl = 21, kAlt = 22;
+inline constexpr int kF1 = 1, kUp = 11, kLeft = 12, kRight = 13, kDown = 14, kHome = 15, kEnd = 16,
+                     kPgUp = 17, kPgDn = 18, kKeypad5 = 19, kCtrlQ = 20, kCtrl = 21, kAlt = 22;
 }  // namespace trap
 
 class Editor {
@@ -65,6 +71,9 @@ class Editor {
   // Paint menu state kept for the whole run.
   int paint_panel_ready = 0;
   int saved_menu_item = 0;
+
+  // Where zgr.typ and zgr.scr are looked for after the current directory.
+  std::vector<std::string> data_dirs;
 
   // Name of the key loop that is polling, as the headless harness reports it.
   std::string_view waiting_loop = "startup";

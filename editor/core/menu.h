@@ -1,9 +1,6 @@
 // menu.h -- the menu panel: showing and hiding it, the menu loop, the slider glide, quitting.
+// Entered through Editor::run; the paint menu reuses the glide and the trap window.
 #pragma once
-
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "core/editor.h"
 
@@ -14,9 +11,17 @@ Next show_panel(Editor& ed);
 // Binds Left and Right to the slider, draws the frame of item 5 and runs the menu loop.
 Next open_menu(Editor& ed);
 Next menu_loop(Editor& ed);
+// Traps 12 and 13 in menu mode: glide the slider one item and name it.
 void previous_item(Editor& ed);
 void next_item(Editor& ed);
 // Trap 20 (Ctrl+Q): ends the program at once.
 [[noreturn]] void quit_now(Editor& ed);
+
+// Left edge of the item frame of item m (1..7); the frame is 21 x 17 pixels from (x, 5).
+constexpr int item_frame_left(int item) {
+  return 24 * (item - 1) + 5;
+}
+// Draws the outline of item m's frame in a colour (3 at rest, 2 while its command runs).
+void draw_item_frame(Editor& ed, int item, int colour);
 
 }  // namespace zgr

@@ -1,16 +1,19 @@
 // data_files.h -- where the editor finds its data files zgr.typ and zgr.scr.
+// Used by start-up (the panel) and the font loader.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "core/editor.h"
+#include <vector>
 
 namespace zgr {
 
-// The current directory's file if it exists, else the copy beside the executable, else the
-// installed share directory; the plain name when none exists (so opening it fails as usual).
-std::string data_file_path(std::string_view name);
+// The places looked at after the current directory: the executable's own directory, then the
+// installed share directory (<exe dir>/../share/zgr).
+std::vector<std::string> default_data_dirs();
+
+// The current directory's file if anything stands under that name, else the first copy in
+// fallback_dirs; the plain name when none exists, so opening it fails as it would have.
+std::string data_file_path(std::string_view name, const std::vector<std::string>& fallback_dirs);
 
 }  // namespace zgr

@@ -1,0 +1,107 @@
+#include "core/drawing_mode.h"
+
+#include "core/cursor_moves.h"
+#include "core/menu.h"
+#include "core/text_typing.h"
+#include "text/choosers.h"
+
+namespace zgr {
+
+namespace {
+
+// Acts on the key of one pass. Returns true with `next` set when the key hands control over.
+bool act_on_key(Editor& ed, Next& next) {
+  EditorState& s = ed.state;
+  const std::string& key = s.last_key;
+  // Extended keys come as NUL and a scan code; their code is 0 and they match no row.
+  const auto code = static_cast<std::uint8_t>(key[0]);
+  const bool single = key.size() == 1;
+  const bool text = s.text_mode == 1;
+  auto is = [&](char lower) {
+    return single && (code == static_cast<std::uint8_t>(lower) ||
+                      code == static_cast<std::uint8_t>(lower - 'a' + 'A'));
+  };
+
+  if (single && code == 13) switch_pen(ed);  // Enter does what keypad 5 does
+  if (single && code == 27) {
+    next = show_panel(ed);
+    return true;
+  }
+  if (text && single && code > 32) type_character(ed, code);
+  if (text && single && code == 32) blank_cell(ed);
+  if (!text && is('p')) fill_at_cursor(ed);
+  if (!text && is('b')) {
+    next = Next::BlockTool;
+    return true;
+  }
+  if (!text && is('c')) {
+    next = Next::CircleTool;
+    return true;
+  }
+  if (!text && is('x')) repeat_circle(ed);
+  if (text && single && code == 8) step_back(ed);
+  if (!text && single && code == 32) line_point(ed);
+  if (single && code == '-') cancel_line(ed);
+  return false;
+}
+
+}  // namespace
+
+Next enter_drawing_mode(Editor& ed) {
+  bind_cursor_moves(ed);
+  ed.rt.keys.bind(trap::kCtrl, [&ed] { colour_chooser(ed); });
+  ed.rt.keys.bind(trap::kAlt, [&ed] { step_chooser(ed); });
+  ed.mark_cursor();
+
+  LoopName name(ed, "drawing");
+  for (;;) {
+    ed.poll_key();
+    ed.enable_editor_keys();
+    ed.hold_editor_keys();
+    if (ed.state.last_key.empty()) continue;
+    Next next;
+    if (act_on_key(ed, next)) return next;
+  }
+}
+
+void fill_at_cursor(Editor& ed) {
+  EditorState& s = ed.state;
+  ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
+  const int border = s.border_choice - 1;
+  if (s.fill_choice == 5)
+    ed.gfx.PAINT(s.cursor_x, s.cursor_y, ed.tile_red_blue, border);
+  else if (s.fill_choice == 6)
+    ed.gfx.PAINT(s.cursor_x, s.cursor_y, ed.tile_red_white, border);
+  else
+    ed.gfx.PAINT(s.cursor_x, s.cursor_y, s.fill_choice - 1, border);
+  s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
+}
+
+void repeat_circle(Editor& ed) {
+  const EditorState& s = ed.state;
+  ed.gfx.CIRCLE(s.cursor_x, s.cursor_y, s.circle_radius, s.draw_colour, s.circle_aspect);
+}
+
+void line_point(Editor& ed) {
+  EditorState& s = ed.state;
+  if (s.line_pending == 0) {
+    s.line_start_x = s.cursor_x;
+    s.line_start_y = s.cursor_y;
+    s.line_start_colour = s.under_colour;
+    s.line_pending = 1;
+    // The start point keeps the mark's colour as a visible dot once the cursor moves on.
+    s.under_colour = s.under_colour < 3 ? 3 : 0;
+  } else {
+    ed.gfx.LINE(s.line_start_x, s.line_start_y, s.cursor_x, s.cursor_y, s.draw_colour);
+    s.line_pending = 0;
+    s.under_colour = s.draw_colour;
+  }
+}
+
+void cancel_line(Editor& ed) {
+  EditorState& s = ed.state;
+  s.line_pending = 0;
+  ed.gfx.PSET(s.line_start_x, s.line_start_y, s.line_start_colour);
+}
+
+}  // namespace zgr

@@ -1,0 +1,96 @@
+#include "core/menu.h"
+
+#include "text/help_page.h"
+#include "text/prompts.h"
+
+namespace zgr {
+
+void draw_item_frame(Editor& ed, int item, int colour) {
+  const int x = item_frame_left(item);
+  ed.gfx.LINE(x, 5, x + 20, 21, colour, rt::LineStyle::Box);
+}
+
+Next show_panel(Editor& ed) {
+  ed.gfx.GET(0, 0, 319, 29, ed.saved_strip);
+  ed.gfx.PUT(0, 0, ed.panel_strip, rt::PutAction::Pset);
+  ed.gfx.PUT(24 * ed.state.menu_item - 11, 23, ed.slider_sprite, rt::PutAction::Pset);
+  show_item_name(ed);
+  return Next::OpenMenu;
+}
+
+Next open_menu(Editor& ed) {
+  ed.rt.keys.bind(trap::kLeft, [&ed] { previous_item(ed); });
+  ed.rt.keys.bind(trap::kRight, [&ed] { next_item(ed); });
+  draw_item_frame(ed, 5, 3 - ed.state.text_mode);
+  return Next::MenuLoop;
+}
+
+Next menu_loop(Editor& ed) {
+  EditorState& s = ed.state;
+  LoopName name(ed, "menu");
+  for (;;) {
+    ed.poll_key();
+    ed.enable_menu_keys();
+    ed.hold_menu_keys();
+    if (s.last_key.empty()) continue;
+    if (s.last_key == "\r") {
+      switch (s.menu_item) {
+        case 3:
+          return Next::ConfirmClear;
+        case 7:
+          return Next::ConfirmExit;
+        case 5:
+          draw_item_frame(ed, 5, s.text_mode + 2);
+          s.text_mode = 1 - s.text_mode;
+          break;
+        case 6:
+          show_help_page(ed);
+          break;
+        case 1:
+          return Next::SavePicture;
+        case 2:
+          return Next::LoadPicture;
+        case 4:
+          return Next::PaintMenu;
+      }
+    }
+    if (s.last_key == "\x1b") {
+      ed.gfx.PUT(0, 0, ed.saved_strip, rt::PutAction::Pset);
+      return Next::Drawing;
+    }
+  }
+}
+
+void previous_item(Editor& ed) {
+  EditorState& s = ed.state;
+  ed.hold_menu_keys();
+  if (s.menu_item <= 1) return;
+  const int old = s.menu_item;
+  s.menu_item = old - 1;
+  for (int x = 24 * old - 11; x >= 24 * s.menu_item - 10; --x) {
+    ed.gfx.LINE(x + 6, 23, x + 6, 26, 2);  // the slider's right column becomes track
+    ed.gfx.PUT(x - 1, 23, ed.slider_sprite, rt::PutAction::Pset);
+    ed.rt.clock.DELAY(0.02);
+  }
+  show_item_name(ed);
+}
+
+void next_item(Editor& ed) {
+  EditorState& s = ed.state;
+  ed.hold_menu_keys();
+  if (s.menu_item >= 7) return;
+  const int old = s.menu_item;
+  s.menu_item = old + 1;
+  for (int x = 24 * old - 12; x <= 24 * s.menu_item - 12; ++x) {
+    ed.gfx.LINE(x, 23, x, 26, 2);
+    ed.gfx.PUT(x + 1, 23, ed.slider_sprite, rt::PutAction::Pset);
+    ed.rt.clock.DELAY(0.02);
+  }
+  show_item_name(ed);
+}
+
+void quit_now(Editor& ed) {
+  ed.rt.END();
+}
+
+}  // namespace zgr

@@ -1,0 +1,85 @@
+#include "core/startup.h"
+
+#include "core/menu.h"
+#include "files/data_files.h"
+#include "files/error_handler.h"
+#include "runtime/cp866.h"
+#include "text/font.h"
+#include "text/prompts.h"
+#include "tools/screen_banks.h"
+
+namespace zgr {
+
+void fill_menu_names(Editor& ed) {
+  static constexpr std::string_view kNames[2][7] = {
+      {"Запись", "Считывание", "Очистка", "Краски", "Текст", "Помощь", "Выход"},
+      {"Черный", "Голубой", "Красный", "Белый", "Красно-синий", "Красно-белый", "Граница"}};
+  for (int page = 1; page <= 2; ++page)
+    for (int item = 1; item <= 7; ++item)
+      ed.menu_names[page][item] = rt::cp866(kNames[page - 1][item - 1]);
+}
+
+void start_up(Editor& ed) {
+  rt::Graphics& g = ed.gfx;
+  EditorState& s = ed.state;
+
+  // 1-2. The graphics screen, cleared; memory-image files load into display memory itself.
+  g.CLS();
+  // 3. Five blank screen banks.
+  for (int bank = 1; bank <= 5; ++bank) g.GET(0, 0, 319, 199, ed.bank_image[bank]);
+  // 4-5.
+  s.fill_choice = 4;
+  s.menu_page = 1;
+  s.border_choice = 4;
+  ed.tile_red_blue = {0x9A, 0xA9};
+  ed.tile_red_white = {0xAB, 0xBC};
+  // 6. From here on every failing service reports through the one handler.
+  ed.rt.failures.install([&ed](int number) { handle_failure(ed, number); });
+  // 7-8.
+  fill_menu_names(ed);
+  load_font(ed);
+  // 9. The panel image, at the offset its header records.
+  ed.rt.files.BLOAD(data_file_path("zgr.scr", ed.data_dirs));
+  // 10-12. Cut out the slider, leave an empty track, keep the panel and the first picture's top.
+  g.GET(13, 23, 19, 26, ed.slider_sprite);
+  g.LINE(13, 23, 19, 26, 2, rt::LineStyle::FilledBox);
+  g.GET(0, 0, 319, 29, ed.panel_strip);
+  g.GET(0, 170, 319, 199, ed.saved_strip);
+  // 13. The credit line, centred on column 160.
+  const std::string credit = rt::cp866(kCreditText);
+  draw_text(ed, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
+  // 14. Glide the slider from item 1 to item 3.
+  s.menu_item = 3;
+  for (int x = 13; x <= 60; ++x) {
+    g.LINE(x, 23, x, 26, 2);
+    g.PUT(x + 1, 23, ed.slider_sprite, rt::PutAction::Pset);
+    ed.rt.clock.DELAY(0.02);
+  }
+  // 15-16.
+  show_item_name(ed);
+  s.cursor_x = 160;
+  s.cursor_y = 100;
+  s.step = 1;
+  s.draw_colour = 3;
+  s.line_pending = 0;
+  s.pen_down = 0;
+  s.circle_radius = 1;
+  s.under_colour = 0;
+  s.circle_aspect = 0.85f;
+  s.current_bank = 1;
+  // 17. Key definitions in trap order; Ctrl+Q is bound as soon as it exists. All stay off.
+  rt::Keyboard& k = ed.rt.keys;
+  k.define_key(trap::kHome, 0, rt::scan::kHome);
+  k.define_key(trap::kEnd, 0, rt::scan::kEnd);
+  k.define_key(trap::kPgUp, 0, rt::scan::kPgUp);
+  k.define_key(trap::kPgDn, 0, rt::scan::kPgDn);
+  k.define_key(trap::kKeypad5, 0, rt::scan::kKeypad5);
+  k.define_key(trap::kCtrlQ, rt::shift::kCtrl, rt::scan::kQ);
+  k.bind(trap::kCtrlQ, [&ed] { quit_now(ed); });
+  k.define_key(trap::kCtrl, 0, rt::scan::kCtrl);
+  k.define_key(trap::kAlt, 0, rt::scan::kAlt);
+  for (int bank = 1; bank <= 5; ++bank) k.bind(bank, [&ed, bank] { switch_bank(ed, bank); });
+  // 18. Editor::run enters menu mode through open_menu.
+}
+
+}  // namespace zgr

@@ -1,0 +1,39 @@
+#include "files/data_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace zgr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Anything standing under the name counts, so an unreadable file in the current directory is
+// reported rather than silently passed over.
+bool present(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+std::vector<std::string> default_data_dirs() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const fs::path dir = exe.parent_path();
+  return {dir.string(), (dir / ".." / "share" / "zgr").lexically_normal().string()};
+}
+
+std::string data_file_path(std::string_view name, const std::vector<std::string>& fallback_dirs) {
+  const fs::path plain{std::string(name)};
+  if (present(plain)) return plain.string();
+  for (const std::string& dir : fallback_dirs) {
+    const fs::path candidate = fs::path(dir) / plain;
+    if (present(candidate)) return candidate.string();
+  }
+  return plain.string();
+}
+
+}  // namespace zgr

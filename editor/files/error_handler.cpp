@@ -1,0 +1,55 @@
+#include "files/error_handler.h"
+
+#include <string_view>
+
+#include "runtime/cp866.h"
+#include "text/font.h"
+
+namespace zgr {
+
+std::string error_message(int number) {
+  namespace f = rt::failure;
+  struct Row {
+    int number;
+    std::string_view text;
+  };
+  static constexpr Row kMessages[] = {
+      {f::kFileNotFound, "Файл не найден"},
+      {f::kDeviceIo, "Ошибка ввода-вывода"},
+      {f::kDiskFull, "Диск заполнен"},
+      {f::kInputPastEnd, "Конец файла"},
+      {f::kBadFileName, "Неправильное имя файла"},
+      {f::kTooManyFiles, "Слишком много файлов"},
+      {f::kWriteProtected, "Диск защищен"},
+      {f::kDiskNotReady, "Диск не готов"},
+      {f::kDiskMedia, "Ошибка на диске"},
+      {f::kAccessDenied, "Имя файла ошибочно"},
+      {f::kPathNotFound, "Подоглавление не найдено"},
+  };
+  for (const Row& row : kMessages)
+    if (row.number == number) return rt::cp866(row.text);
+  return rt::cp866("Неизвестная ошибка");
+}
+
+std::string error_text(int number) {
+  return error_message(number) + rt::cp866(".Нажмите ESC");
+}
+
+void handle_failure(Editor& ed, int number) {
+  const std::string text = error_text(number);
+  const int length = static_cast<int>(text.size());
+  const int left = 308 - 4 * length;
+  ed.gfx.GET(left, 0, 319, 9, ed.strip_a);
+  ed.gfx.LINE(left, 0, 319, 9, 1, rt::LineStyle::FilledBox);
+  draw_text(ed, 312 - 4 * length, 8, 0, 3, text);
+  {
+    // Keys other than Esc that reach the poll are dropped. The poll has its own variable, so
+    // the step that failed finds last_key as it left it.
+    LoopName name(ed, "error");
+    while (ed.rt.keys.INKEY() != "\x1b") {
+    }
+  }
+  ed.gfx.PUT(left, 0, ed.strip_a, rt::PutAction::Pset);
+}
+
+}  // namespace zgr

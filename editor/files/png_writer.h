@@ -1,0 +1,18 @@
+// png_writer.h -- the screen as an indexed 2-bit PNG in the default palette (0 #000000,
+// 1 #55FFFF, 2 #FF55FF, 3 #FFFFFF), one PNG pixel a screen pixel. Used by zgr-run and tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/display_memory.h"
+
+namespace zgr {
+
+// Encodes the screen; returns an empty vector when libpng refuses.
+std::vector<std::uint8_t> encode_screen_png(const rt::DisplayMemory& screen);
+// Writes the encoded screen to a file; false when encoding or writing failed.
+bool write_screen_png(const std::string& path, const rt::DisplayMemory& screen);
+
+}  // namespace zgr

@@ -1,0 +1,64 @@
+#include "text/prompts.h"
+
+#include "core/menu.h"
+#include "text/font.h"
+
+namespace zgr {
+
+namespace {
+
+enum class Answer { Yes, No };
+
+// Frames the item, makes room beside its name and waits for y, Y, n or N; every other key,
+// Esc and the Cyrillic letters on those keys included, is ignored.
+Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
+  draw_item_frame(ed, item, 2);
+  shift_name_left(ed, 12, 43);
+  draw_text(ed, prompt_x, 17, 0, 2, "(Y/N)?");
+  LoopName name(ed, "prompt");
+  for (;;) {
+    ed.wait_key();
+    const std::string& key = ed.state.last_key;
+    if (key == "y" || key == "Y") return Answer::Yes;
+    if (key == "n" || key == "N") return Answer::No;
+  }
+}
+
+Next decline(Editor& ed, int item) {
+  draw_item_frame(ed, item, 3);
+  show_item_name(ed);
+  return Next::MenuLoop;
+}
+
+}  // namespace
+
+void show_item_name(Editor& ed) {
+  ed.gfx.LINE(258, 6, 312, 20, 0, rt::LineStyle::FilledBox);
+  const int page = ed.state.menu_page, item = ed.state.menu_item;
+  if (page < 1 || page > 2 || item < 1 || item > 7) return;
+  const std::string& name = ed.menu_names[page][item];
+  draw_text(ed, 285 - 2 * static_cast<int>(name.size()), 17, 0, 2, name);
+}
+
+void shift_name_left(Editor& ed, int steps, int width) {
+  for (int x = 312; x >= 313 - steps; --x) {
+    ed.gfx.GET(x - width + 1, 6, x, 20, ed.strip_b);
+    ed.gfx.PUT(x - width, 6, ed.strip_b, rt::PutAction::Pset);
+    ed.rt.clock.DELAY(0.01);
+  }
+}
+
+Next confirm_clear(Editor& ed) {
+  if (ask_yes_no(ed, 3, 289) == Answer::No) return decline(ed, 3);
+  ed.gfx.CLS();
+  ed.state.under_colour = 0;
+  return Next::Drawing;
+}
+
+Next confirm_exit(Editor& ed) {
+  if (ask_yes_no(ed, 7, 286) == Answer::No) return decline(ed, 7);
+  ed.gfx.CLS();
+  ed.rt.END();
+}
+
+}  // namespace zgr

@@ -1,0 +1,313 @@
+#include "zgr_script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "files/png_writer.h"
+#include "runtime/cp866.h"
+#include "runtime/keymap.h"
+
+namespace zgr::script {
+
+namespace {
+
+// Thrown out through the editor once the last step has run.
+struct ScriptUsedUp {};
+
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::uint8_t modifier_bit(std::uint8_t scan) {
+  switch (scan) {
+    case rt::scan::kCtrl:
+      return rt::shift::kCtrl;
+    case rt::scan::kAlt:
+      return rt::shift::kAlt;
+    case rt::scan::kLeftShift:
+      return rt::shift::kLeftShift;
+    case rt::scan::kRightShift:
+      return rt::shift::kRightShift;
+    default:
+      return 0;
+  }
+}
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t scan;
+  bool gray;  // the separate cursor block, which ignores Num Lock
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Up", rt::scan::kUp, true},         {"Down", rt::scan::kDown, true},
+    {"Left", rt::scan::kLeft, true},     {"Right", rt::scan::kRight, true},
+    {"Home", rt::scan::kHome, true},     {"End", rt::scan::kEnd, true},
+    {"PgUp", rt::scan::kPgUp, true},     {"PgDn", rt::scan::kPgDn, true},
+    {"Ins", rt::scan::kIns, true},       {"Del", rt::scan::kDel, true},
+    {"Num5", rt::scan::kKeypad5, false}, {"Enter", rt::scan::kEnter, false},
+    {"Esc", rt::scan::kEsc, false},      {"Space", rt::scan::kSpace, false},
+    {"Tab", rt::scan::kTab, false},      {"Backspace", rt::scan::kBackspace, false},
+    {"Ctrl", rt::scan::kCtrl, false},    {"Alt", rt::scan::kAlt, false},
+};
+
+// Splits a line into words; a double-quoted text is one word and keeps its quotes.
+bool split_words(std::string_view line, std::vector<std::string_view>& words, std::string& error) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    if (line[i] == '"') {
+      const std::size_t end = line.find('"', i + 1);
+      if (end == std::string_view::npos) {
+        error = "unterminated text";
+        return false;
+      }
+      i = end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    }
+    words.push_back(line.substr(start, i - start));
+  }
+  return true;
+}
+
+std::string unquote(std::string_view word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    return std::string(word.substr(1, word.size() - 2));
+  return std::string(word);
+}
+
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, int line) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file)
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  if (!file || !file.flush())
+    throw CommandError{line, "cannot write " + path + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> picture_file_bytes(const rt::DisplayMemory& screen) {
+  static constexpr std::uint8_t kHeader[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+  std::vector<std::uint8_t> bytes(sizeof kHeader + screen.size() + 1);
+  std::copy(std::begin(kHeader), std::end(kHeader), bytes.begin());
+  std::copy(screen.begin(), screen.end(), bytes.begin() + sizeof kHeader);
+  bytes.back() = 0x1A;
+  return bytes;
+}
+
+// ---- keys ----
+
+void KeyWriter::tap(std::uint8_t scan, std::uint8_t held, rt::Layout layout, bool gray,
+                    std::vector<rt::KeyEvent>& out) {
+  const std::uint8_t own = modifier_bit(scan);
+  out.push_back(rt::make_key_event(layout, scan, locks_ | held | own, true, gray));
+  out.push_back(rt::make_key_event(layout, scan, (locks_ | held) & ~own, false, gray));
+}
+
+bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
+  if (!w.empty() && w.front() == '"') return text(unquote(w), out);
+  if (same_word(w, "Ctrl+Q")) {
+    const std::uint8_t ctrl = rt::shift::kCtrl;
+    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, locks_ | ctrl, true));
+    tap(rt::scan::kQ, ctrl, rt::Layout::Latin, false, out);
+    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, locks_, false));
+    return true;
+  }
+  // A lock toggles as its key goes down; the press already shows the new state.
+  struct Lock {
+    std::string_view name;
+    std::uint8_t scan, bit;
+  };
+  for (const Lock& lock : {Lock{"NumLock", rt::scan::kNumLock, rt::shift::kNumLock},
+                           Lock{"CapsLock", rt::scan::kCapsLock, rt::shift::kCapsLock}}) {
+    if (!same_word(w, lock.name)) continue;
+    locks_ ^= lock.bit;
+    tap(lock.scan, 0, rt::Layout::Latin, false, out);
+    return true;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (!same_word(w, key.name)) continue;
+    if (key.scan == rt::scan::kIns) locks_ ^= rt::shift::kInsert;
+    tap(key.scan, 0, rt::Layout::Latin, key.gray, out);
+    return true;
+  }
+  if (w.size() >= 2 && (w[0] == 'F' || w[0] == 'f')) {
+    int n = 0;
+    for (char c : w.substr(1)) {
+      if (c < '0' || c > '9') return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 10 || (w.size() > 2 && w[1] == '0')) return false;
+    tap(static_cast<std::uint8_t>(rt::scan::kF1 + n - 1), 0, rt::Layout::Latin, false, out);
+    return true;
+  }
+  return false;
+}
+
+bool KeyWriter::text(std::string_view utf8, std::vector<rt::KeyEvent>& out) {
+  std::vector<rt::KeyEvent> events;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::optional<char32_t> ch = rt::next_utf8(utf8, pos);
+    if (!ch) return false;
+    const std::optional<std::uint8_t> wanted = rt::unicode_to_cp866(*ch);
+    if (!wanted) return false;
+    // Latin characters come from the US layout, everything else from the Russian one.
+    const rt::Layout layout = *ch < 0x80 ? rt::Layout::Latin : rt::Layout::Russian;
+    const std::optional<rt::KeyStroke> stroke = rt::key_for_character(layout, *ch);
+    if (!stroke) return false;
+    std::uint8_t held = stroke->shift;
+    // With Caps Lock on a letter needs Shift the other way round.
+    if (rt::key_character(layout, stroke->scan, locks_ | held) != *wanted) {
+      held ^= rt::shift::kLeftShift;
+      if (rt::key_character(layout, stroke->scan, locks_ | held) != *wanted) return false;
+    }
+    std::uint8_t modifier = 0;
+    if (held & rt::shift::kCtrl) modifier = rt::scan::kCtrl;
+    if (held & rt::shift::kLeftShift) modifier = rt::scan::kLeftShift;
+    if (modifier) events.push_back(rt::make_key_event(layout, modifier, locks_ | held, true));
+    tap(stroke->scan, held, layout, false, events);
+    if (modifier) events.push_back(rt::make_key_event(layout, modifier, locks_, false));
+  }
+  out.insert(out.end(), events.begin(), events.end());
+  return true;
+}
+
+// ---- parsing ----
+
+std::optional<Script> parse_script(std::string_view text, std::string& error) {
+  Script script;
+  KeyWriter keys;
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_number;
+
+    std::vector<std::string_view> words;
+    std::string problem;
+    if (!split_words(line, words, problem)) {
+      error = "line " + std::to_string(line_number) + ": " + problem;
+      return std::nullopt;
+    }
+    if (words.empty() || words.front().front() == '#') continue;
+
+    Step step;
+    step.line = line_number;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::string_view w = words[i];
+      if (same_word(w, "state")) {
+        step.commands.push_back([](Session& s) { s.out << s.state_line() << '\n' << std::flush; });
+        continue;
+      }
+      if (same_word(w, "dump") || same_word(w, "png")) {
+        if (i + 1 >= words.size()) {
+          error =
+              "line " + std::to_string(line_number) + ": " + std::string(w) + " needs a file name";
+          return std::nullopt;
+        }
+        const std::string file = unquote(words[++i]);
+        const bool png = same_word(w, "png");
+        step.commands.push_back([file, png, line_number](Session& s) {
+          const rt::DisplayMemory& screen = s.runtime.screen;
+          write_file(file, png ? encode_screen_png(screen) : picture_file_bytes(screen),
+                     line_number);
+        });
+        continue;
+      }
+      if (!keys.word(w, step.keys)) {
+        error = "line " + std::to_string(line_number) + ": " +
+                (w.front() == '"' ? "a character of " + std::string(w) + " has no key"
+                                  : "unknown word '" + std::string(w) + "'");
+        return std::nullopt;
+      }
+    }
+    script.steps.push_back(std::move(step));
+  }
+  return script;
+}
+
+// ---- session ----
+
+Session::Session(std::ostream& output) : out(output), last_wait_(std::chrono::steady_clock::now()) {
+  backend.set_idle_hook([this] { on_idle(); });
+}
+
+Outcome Session::run(const Script& script) {
+  script_ = &script;
+  current_ = 0;
+  started_ = false;
+  last_wait_ = std::chrono::steady_clock::now();
+  try {
+    editor.run();
+  } catch (const ScriptUsedUp&) {
+    return Outcome::ScriptUsedUp;
+  } catch (const rt::ProgramEnd&) {
+    out << "exit\n" << std::flush;
+    return Outcome::EditorEnded;
+  }
+  return Outcome::ScriptUsedUp;  // Editor::run does not return
+}
+
+void Session::on_idle() {
+  last_wait_ = std::chrono::steady_clock::now();
+  const std::vector<Step>& steps = script_->steps;
+  // The step whose keys were queued last has now been taken in: its commands act.
+  if (started_)
+    for (const Command& command : steps[current_ - 1].commands) command(*this);
+  started_ = true;
+  while (current_ < steps.size()) {
+    const Step& step = steps[current_++];
+    current_line_ = step.line;
+    if (!step.keys.empty()) {
+      for (const rt::KeyEvent& event : step.keys) backend.queue(event);
+      return;
+    }
+    // Nothing to type: the editor is already waiting, so the commands act at once.
+    for (const Command& command : step.commands) command(*this);
+  }
+  throw ScriptUsedUp{};
+}
+
+std::string Session::state_line() const {
+  const EditorState& s = editor.state;
+  std::ostringstream line;
+  char aspect[32];
+  std::snprintf(aspect, sizeof aspect, "%.2f", static_cast<double>(s.circle_aspect));
+  line << "mode=" << editor.waiting_loop << " cursor_x=" << s.cursor_x << " cursor_y=" << s.cursor_y
+       << " step=" << s.step << " draw_colour=" << s.draw_colour
+       << " under_colour=" << s.under_colour << " pen_down=" << s.pen_down
+       << " text_mode=" << s.text_mode << " line_pending=" << s.line_pending
+       << " line_start_x=" << s.line_start_x << " line_start_y=" << s.line_start_y
+       << " line_start_colour=" << s.line_start_colour << " menu_item=" << s.menu_item
+       << " menu_page=" << s.menu_page << " fill_choice=" << s.fill_choice
+       << " border_choice=" << s.border_choice << " circle_radius=" << s.circle_radius
+       << " circle_aspect=" << aspect << " current_bank=" << s.current_bank << " last_key=";
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (char c : s.last_key) {
+    const auto b = static_cast<std::uint8_t>(c);
+    line << kHex[b >> 4] << kHex[b & 15];
+  }
+  return line.str();
+}
+
+}  // namespace zgr::script

@@ -1,0 +1,114 @@
+// zgr_script.h -- key scripts for the editor on the headless back end: the parser of zgr-run's
+// script language and a session that runs the editor through a script in-process. Used by
+// zgr-run and by the editor's tests.
+//
+// A script is a list of steps, one a non-blank line that does not start with '#'. Words:
+//   key names (Up Down Left Right Home End PgUp PgDn Num5 Ins Del Enter Esc Space Tab Backspace
+//   F1..F10), each a press and release; Ctrl and Alt alone; Ctrl+Q; NumLock and CapsLock,
+//   which toggle that lock; "quoted UTF-8 text", typed as the keys that give it (Latin
+//   characters in the US layout, Russian letters in the Russian one);
+//   dump FILE (the screen as a 16,392-byte picture file), png FILE, state (one line of output).
+// The keys of a step are queued together; once the editor next waits for a key with nothing
+// left to read, the step's commands run in order and the next step's keys are queued.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/editor.h"
+#include "runtime/headless_backend.h"
+#include "runtime/runtime.h"
+
+namespace zgr::script {
+
+class Session;
+
+// A command of a step, run while the editor waits.
+using Command = std::function<void(Session&)>;
+
+struct Step {
+  int line = 0;  // 1-based line of the script, 0 for steps built in code
+  std::vector<rt::KeyEvent> keys;
+  std::vector<Command> commands;
+};
+
+struct Script {
+  std::vector<Step> steps;
+};
+
+// A command that could not be carried out (a dump or png that could not be written).
+struct CommandError {
+  int line;
+  std::string message;
+};
+
+// Parses a script. On failure returns nullopt and sets error to "line N: what is wrong".
+std::optional<Script> parse_script(std::string_view text, std::string& error);
+
+// Builds the keys of one script line (key names and quoted texts only) for steps made in code;
+// lock toggles carry over between calls through `locks`.
+class KeyWriter {
+ public:
+  // Appends the events of one word; false (and nothing appended) for an unknown word or a
+  // character no key types.
+  bool word(std::string_view word, std::vector<rt::KeyEvent>& out);
+  bool text(std::string_view utf8, std::vector<rt::KeyEvent>& out);
+  std::uint8_t locks() const { return locks_; }
+
+ private:
+  void tap(std::uint8_t scan, std::uint8_t held, rt::Layout layout, bool gray,
+           std::vector<rt::KeyEvent>& out);
+  std::uint8_t locks_ = 0;  // Num Lock, Caps Lock and Insert as toggled so far
+};
+
+enum class Outcome {
+  ScriptUsedUp,  // every step ran
+  EditorEnded,   // the editor ended itself (Ctrl+Q, "Выход")
+};
+
+// One editor on a headless back end. The editor's current directory is the process's own.
+class Session {
+ public:
+  // `out` takes the state lines (and "exit" when the editor ends itself).
+  explicit Session(std::ostream& out);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs start-up and then the script. Throws CommandError, and lets rt::FatalFailure through.
+  // The editor object stays for inspection afterwards.
+  Outcome run(const Script& script);
+
+  // Steady-clock time of the editor's latest wait for a key, for a watchdog on another thread.
+  std::chrono::steady_clock::time_point last_wait() const { return last_wait_.load(); }
+  // Script line of the step that is running (0 before the first), also for the watchdog.
+  int current_line() const { return current_line_.load(); }
+
+  // The state line as the `state` command prints it (without the line end).
+  std::string state_line() const;
+
+  rt::HeadlessBackend backend;
+  rt::Runtime runtime{backend};
+  Editor editor{runtime};
+  std::ostream& out;
+
+ private:
+  void on_idle();
+
+  const Script* script_ = nullptr;
+  std::size_t current_ = 0;  // steps before this one have had their keys queued
+  bool started_ = false;
+  std::atomic<std::chrono::steady_clock::time_point> last_wait_;
+  std::atomic<int> current_line_{0};
+};
+
+// The screen as a picture file: the 7-byte header (FD, B800, offset 0, length 16384), the
+// display memory and the end-of-file byte 1A.
+std::vector<std::uint8_t> picture_file_bytes(const rt::DisplayMemory& screen);
+
+}  // namespace zgr::script
