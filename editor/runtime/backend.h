@@ -16,6 +16,9 @@ class KeySink {
   virtual void on_key(const KeyEvent& event) = 0;
   // The user closed the window: the program ends as with Ctrl+Q.
   virtual void on_close() = 0;
+  // The window lost the keyboard; the releases of the keys still held follow. A modifier that
+  // was held then (Alt of Alt+Tab) does not count as pressed alone.
+  virtual void on_focus_lost() {}
 };
 
 class Backend {

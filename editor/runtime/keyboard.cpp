@@ -169,14 +169,19 @@ void Keyboard::on_close() {
   close_requested_ = true;
 }
 
+void Keyboard::on_focus_lost() {
+  activity_ = true;
+  lone_trap_ = 0;
+}
+
 void Keyboard::on_press(const KeyEvent& event) {
   if (event.scan == 0) {
     buffer_key(event);
     return;
   }
   if (lone_trap_ != 0) {
-    if (event.scan == lone_scan_) return;  // the keyboard's own repeat of the held modifier
     // Another key while the modifier is held: no lone press, the modifier counts from now on.
+    // (The modifier's own repeat lands here too and is simply held undecided again below.)
     hidden_ &= ~lone_bit_;
     lone_trap_ = 0;
   }

@@ -21,6 +21,7 @@
 // key pressed meanwhile, the trap becomes pending then; if another key is pressed while it is
 // held, the trap does not fire and the modifier counts in the shift state from then on, so the
 // editor's Ctrl+Q (4, 0x10) still matches while Ctrl alone opens a chooser, and Ctrl+P types 0x10.
+// Losing the focus while it is held (Alt+Tab to another window) drops it undecided.
 //
 // Events are pulled from the back end at INKEY and when a trap is switched ON. INKEY keeps up to
 // kBufferKeys keys (the old BIOS kept 15; scripts type far ahead, so the buffer is generous); a
@@ -76,6 +77,7 @@ class Keyboard : public KeySink {
   // KeySink: the back end's events.
   void on_key(const KeyEvent& event) override;
   void on_close() override;
+  void on_focus_lost() override;
 
  private:
   struct Trap {

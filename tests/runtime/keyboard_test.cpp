@@ -226,6 +226,21 @@ TEST_F(KeyboardTest, AReturningHandlerSwitchesItsKeyOnAgainUnlessItChangedIt) {
   EXPECT_EQ(keys.state(12), TrapState::Off);
 }
 
+TEST_F(KeyboardTest, ARunningKeyIsSwallowedEvenAfterItsHandlerSwitchedItOff) {
+  std::string inside;
+  keys.bind(3, [&] {
+    keys.set_state(3, TrapState::Off);
+    backend.tap(0x3D);  // F3 again
+    inside = keys.INKEY();
+  });
+  keys.set_state(3, TrapState::On);
+  backend.tap(0x3D);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(inside, "");
+  backend.tap(0x3D);
+  EXPECT_EQ(keys.INKEY(), std::string("\0\x3D", 2)) << "off and not running: an ordinary key";
+}
+
 TEST_F(KeyboardTest, ChooserHandlerHoldsEveryTrapAndPollsInkeyItself) {
   define_editor_keys();
   const std::initializer_list<int> window = {11, 12, 13, 14, 21, 22};
@@ -370,6 +385,22 @@ TEST_F(KeyboardTest, LoneCtrlFiresOnReleaseOnly) {
   EXPECT_EQ(keys.INKEY(), "");
   EXPECT_EQ(log, (std::vector<std::string>{"trap21"}));
   EXPECT_EQ(keys.shift_state(), 0);
+}
+
+TEST_F(KeyboardTest, AltHeldWhenTheWindowLosesTheFocusIsNoLonePress) {
+  define_editor_keys();
+  log_traps({22});
+  keys.set_state(22, TrapState::On);
+  backend.press(scan::kAlt, kAlt);
+  EXPECT_EQ(keys.INKEY(), "");
+  keys.on_focus_lost();
+  backend.release(scan::kAlt, 0);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(keys.shift_state(), 0);
+  backend.tap_modifier(scan::kAlt, kAlt);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"trap22"}));
 }
 
 TEST_F(KeyboardTest, LoneCtrlHeldWhileStopIsServedAtTheNextOn) {
