@@ -1,0 +1,35 @@
+// The typing game's main procedure: start-up, the falling letters, the keystroke rules,
+// scoring, speed and game over. typer and typer-run run it on their console.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "game_state.h"
+
+namespace typer {
+
+class Game {
+ public:
+  explicit Game(Console& con) : con_(con) {}
+
+  // Plays until the confirmed exit and returns its exit code (0). A console that must end
+  // the program (break key, signal) throws ConsoleExit instead.
+  int run();
+
+  const GameState& state() const { return state_; }
+  const BestResults& best() const { return best_; }
+
+ private:
+  enum class Outcome { carry_on, new_letter, lost, quit };
+
+  Outcome fall();
+  Outcome judge(std::uint8_t k);
+  void game_over();
+
+  Console& con_;
+  GameState state_;
+  BestResults best_;
+};
+
+}  // namespace typer
