@@ -1,0 +1,23 @@
+// open_window.h -- opens the editor's desktop window, the real back end. Used by the program's
+// main and by the window's own tests; no SDL type is visible here.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/backend.h"
+
+namespace zgr::rt {
+
+struct WindowOptions {
+  std::string title = "zgr";
+  // Tests only: accept SDL's invisible "dummy" and "offscreen" drivers, which the program
+  // refuses because nobody would see the window.
+  bool allow_invisible_display = false;
+};
+
+// The window, shown with a blank screen; nullptr with a one-line reason in `error` when no
+// display can be opened.
+std::unique_ptr<Backend> open_window(std::string& error, const WindowOptions& options = {});
+
+}  // namespace zgr::rt

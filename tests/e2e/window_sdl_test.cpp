@@ -1,0 +1,225 @@
+// The SDL window on SDL's invisible dummy driver: events pushed into SDL's queue come out of
+// poll_events as the PC keyboard's events, waits keep input queued, and the picture reaches
+// the window at the 4:3 shape with sharp pixel edges.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/display_memory.h"
+#include "runtime/window/open_window.h"
+
+namespace zgr::rt {
+namespace {
+
+struct RecordingSink : KeySink {
+  std::vector<KeyEvent> keys;
+  int closes = 0;
+  void on_key(const KeyEvent& e) override { keys.push_back(e); }
+  void on_close() override { ++closes; }
+};
+
+void push_key(bool down, SDL_Scancode sc, Uint16 mod = 0, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.mod = mod;
+  e.key.windowID = 1;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void push_text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = 1;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+void push_window_event(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  e.window.windowID = 1;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+class DummyWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    window = open_window(error, WindowOptions{"test", true});
+    ASSERT_TRUE(window) << error;
+  }
+  void TearDown() override { window.reset(); }
+
+  std::unique_ptr<Backend> window;
+  RecordingSink sink;
+  DisplayMemory screen{};
+};
+
+TEST(WindowRefusal, InvisibleDriverIsRefusedWithAReason) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  EXPECT_EQ(open_window(error), nullptr);
+  EXPECT_NE(error.find("no graphical display"), std::string::npos) << error;
+  // and the next attempt starts SDL afresh
+  std::string again;
+  auto window = open_window(again, WindowOptions{"test", true});
+  EXPECT_TRUE(window) << again;
+}
+
+TEST_F(DummyWindow, KeyDownAndItsTextBecomeOnePress) {
+  push_key(true, SDL_SCANCODE_Q);
+  push_text("й");
+  push_key(false, SDL_SCANCODE_Q);
+  push_key(true, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+  push_key(true, SDL_SCANCODE_Q, KMOD_LCTRL);
+  push_key(true, SDL_SCANCODE_Q, KMOD_LCTRL, true);
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 5u);
+  EXPECT_EQ(sink.keys[0].scan, 0x10);
+  EXPECT_EQ(sink.keys[0].character, 0xA9);  // й in CP866
+  EXPECT_FALSE(sink.keys[1].pressed);
+  EXPECT_EQ(sink.keys[2].scan, 0x1D);
+  EXPECT_EQ(sink.keys[2].shift, 0x04);
+  for (int i : {3, 4}) {
+    EXPECT_TRUE(sink.keys[i].pressed);
+    EXPECT_EQ(sink.keys[i].character, 0x11);        // Ctrl+Q by position
+    EXPECT_EQ(sink.keys[i].plain_character, 0xA9);  // the layout the last letter showed
+  }
+  EXPECT_EQ(sink.closes, 0);
+}
+
+TEST_F(DummyWindow, F11BelongsToTheWindow) {
+  push_key(true, SDL_SCANCODE_F11);
+  push_key(false, SDL_SCANCODE_F11);
+  push_key(true, SDL_SCANCODE_F10);
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 1u);
+  EXPECT_EQ(sink.keys[0].scan, 0x44);
+}
+
+TEST_F(DummyWindow, ClosingEndsTheProgramOnce) {
+  push_key(true, SDL_SCANCODE_A);
+  push_text("a");
+  push_window_event(SDL_WINDOWEVENT_CLOSE);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 1u);  // what came before the close still arrives
+  EXPECT_EQ(sink.closes, 1);
+}
+
+TEST_F(DummyWindow, FocusLossReleasesHeldKeys) {
+  push_key(true, SDL_SCANCODE_RIGHT);
+  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT);
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 4u);
+  EXPECT_FALSE(sink.keys[2].pressed);
+  EXPECT_EQ(sink.keys[2].scan, 0x4D);
+  EXPECT_FALSE(sink.keys[3].pressed);
+  EXPECT_EQ(sink.keys[3].scan, 0x38);
+  EXPECT_EQ(sink.keys[3].shift & 0x0F, 0);
+}
+
+TEST_F(DummyWindow, WaitsKeepInputForTheNextPoll) {
+  using std::chrono::steady_clock;
+  push_key(true, SDL_SCANCODE_B);
+  push_text("b");
+  const auto start = steady_clock::now();
+  window->wait_ticks(2, screen);
+  const auto waited = steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(109));  // two ticks of 1/18.2 s
+  window->idle(screen);                               // input is queued: returns at once
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 1u);
+  EXPECT_EQ(sink.keys[0].character, 'b');
+}
+
+TEST_F(DummyWindow, ZeroTickStepsPaceAnAnimation) {
+  using std::chrono::steady_clock;
+  const auto start = steady_clock::now();
+  for (int step = 0; step < 48; ++step) {
+    write_pixel(screen, step, 0, 3);
+    window->wait_ticks(0, screen);
+  }
+  // Seen moving: the 48 steps take a good part of a second's tenth, not no time at all.
+  EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(100));
+}
+
+// The pixels of the window after a present, as 0xRRGGBB.
+std::vector<std::uint32_t> window_pixels(int& w, int& h) {
+  SDL_Window* win = SDL_GetWindowFromID(1);
+  SDL_Renderer* renderer = win ? SDL_GetRenderer(win) : nullptr;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+    return {};
+  for (auto& p : pixels) p &= 0xFFFFFF;
+  return pixels;
+}
+
+void resize(int w, int h) {
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), w, h);
+}
+
+// One-pixel columns of cyan and white; every fourth row magenta.
+void stripes(DisplayMemory& screen) {
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      write_pixel(screen, x, y, y % 4 == 3 ? 2 : 1 + 2 * (x & 1));
+}
+
+TEST_F(DummyWindow, PictureFillsTheFourToThreeRectangleWithSharpColumns) {
+  stripes(screen);
+  for (const auto& [w, h] : {std::pair{1000, 750}, std::pair{1100, 750}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    resize(w, h);
+    window->poll_events(sink);
+    window->present(screen);
+    int ow = 0, oh = 0;
+    const std::vector<std::uint32_t> px = window_pixels(ow, oh);
+    ASSERT_EQ(ow, w);
+    ASSERT_EQ(oh, h);
+    ASSERT_FALSE(px.empty()) << SDL_GetError();
+    const int left = (w - 1000) / 2;  // 1000x750 is the 4:3 rectangle in both
+    if (left) {
+      EXPECT_EQ(px[1 * w + left - 1], 0x000000u);  // the bar beside the picture
+    }
+    EXPECT_EQ(px[1 * w + left], 0x55FFFFu);
+    // Along a cyan/white row (row 0 of the picture, output row 1), each picture column is
+    // 3.125 window columns: runs of pure colour 2 or 3 wide, at most one blended column
+    // between them, never a run of 4 (what a plain nearest-pixel stretch would give).
+    const std::uint32_t* row = &px[1 * w + left];
+    int run = 0, pure_runs = 0;
+    std::uint32_t colour = 0;
+    for (int x = 0; x < 1000; ++x) {
+      const std::uint32_t c = row[x];
+      const bool pure = c == 0x55FFFF || c == 0xFFFFFF;
+      if (pure && c == colour) {
+        ++run;
+        continue;
+      }
+      if (run) {
+        EXPECT_TRUE(run == 2 || run == 3) << "run of " << run << " at x " << x;
+        ++pure_runs;
+      }
+      run = pure ? 1 : 0;
+      colour = pure ? c : 0;
+    }
+    EXPECT_GE(pure_runs, 318);
+  }
+}
+
+}  // namespace
+}  // namespace zgr::rt
