@@ -152,8 +152,11 @@ int Keyboard::catching_trap(std::uint8_t scan, std::uint8_t match_shift) const {
 
 void Keyboard::on_key(const KeyEvent& event) {
   activity_ = true;
+  const std::uint8_t before = shift_state();
   if (event.scan != 0) physical_shift_ = event.shift;
   if (event.pressed) {
+    // The keyboard's repeat of a Ctrl or Alt that already counts changes nothing.
+    if (before & own_bit(event.scan) & kCtrlAlt) return;
     on_press(event);
   } else {
     on_release(event);

@@ -435,6 +435,20 @@ TEST_F(KeyboardTest, CtrlChordWithLoneCtrlTrapInUse) {
   EXPECT_EQ(log, (std::vector<std::string>{"trap20"}));
 }
 
+TEST_F(KeyboardTest, RepeatsOfACtrlThatCountsDoNotStartALonePress) {
+  define_editor_keys();
+  log_traps({21});
+  keys.set_state(21, TrapState::On);
+  backend.press(scan::kCtrl, kCtrl);
+  backend.tap(0x19, kCtrl);  // Ctrl+P
+  backend.press(scan::kCtrl, kCtrl);
+  backend.press(scan::kCtrl, kCtrl);
+  backend.release(scan::kCtrl, 0);
+  EXPECT_EQ(keys.INKEY(), "\x10");
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(KeyboardTest, AltChordTypesTheAltCode) {
   define_editor_keys();
   log_traps({22});
