@@ -1,11 +1,73 @@
-// CIRCLE: circles and ellipses with the aspect rule of the old runtime.
+// CIRCLE: circles and ellipses with the aspect rule of the old runtime. A round circle is
+// stepped an octant at a time and mirrored eight ways; an ellipse is stepped a quadrant at a
+// time and mirrored four ways.
+#include <cmath>
+#include <cstdint>
+
 #include "graphics.h"
 
 namespace zgr::rt {
+namespace {
+
+// The whole number k nearest to sqrt(num / den) when squares are compared: the one with
+// k^2 - k + 1/2 <= num / den < k^2 + k + 1/2.
+std::int64_t square_rounded_root(std::int64_t num, std::int64_t den) {
+  std::int64_t k = static_cast<std::int64_t>(std::sqrt(static_cast<double>(num) / den));
+  while (k > 0 && (2 * k * k - 2 * k + 1) * den > 2 * num) --k;
+  while ((2 * k * k + 2 * k + 1) * den <= 2 * num) ++k;
+  return k;
+}
+
+constexpr int kLargestRadius = 32767;
+
+// Half-way cases go to the even neighbour, as the old runtime's conversion to integer did.
+int round_radius(float value) {
+  return static_cast<int>(std::nearbyint(value));
+}
+
+}  // namespace
 
 void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
-  (void)radius;
-  (void)aspect;
+  // The old runtime took radii as 16-bit integers and no negative or undefined aspect.
+  if (radius < 0 || radius > kLargestRadius || !(aspect >= 0.0f))
+    return failures_.raise(failure::kBadArgument);
+  int rx = radius, ry = radius;
+  if (aspect < 1.0f)
+    ry = round_radius(static_cast<float>(radius) * aspect);
+  else
+    rx = round_radius(static_cast<float>(radius) / aspect);
+  if (rx == 0) rx = 1;
+  if (ry == 0) ry = 1;
+  auto plot4 = [&](int dx, int dy) {
+    plot(x + dx, y + dy, colour);
+    plot(x - dx, y + dy, colour);
+    plot(x + dx, y - dy, colour);
+    plot(x - dx, y - dy, colour);
+  };
+
+  if (rx == ry) {
+    // Steps y out from the x axis; x moves in once (x - 1)^2 + y^2 reaches r^2 - r + 1.
+    const std::int64_t r = rx;
+    std::int64_t cx = r;
+    for (std::int64_t cy = 0; cy <= cx; ++cy) {
+      if (cy > 0 && (cx - 1) * (cx - 1) + cy * cy >= r * r - r + 1) --cx;
+      if (cy > cx) break;
+      plot4(static_cast<int>(cx), static_cast<int>(cy));
+      plot4(static_cast<int>(cy), static_cast<int>(cx));
+    }
+  } else {
+    // Steps y out from the x axis while the curve is steeper than 45 degrees, then steps x in
+    // towards the y axis; each step takes the other coordinate nearest on the curve.
+    const std::int64_t a2 = static_cast<std::int64_t>(rx) * rx;
+    const std::int64_t b2 = static_cast<std::int64_t>(ry) * ry;
+    std::int64_t cx = rx;
+    for (std::int64_t cy = 0; cy <= ry && cy * cy * (a2 + b2) < b2 * b2; ++cy) {
+      cx = square_rounded_root(a2 * (b2 - cy * cy), b2);
+      plot4(static_cast<int>(cx), static_cast<int>(cy));
+    }
+    for (std::int64_t t = cx - 1; t >= 0; --t)
+      plot4(static_cast<int>(t), static_cast<int>(square_rounded_root(b2 * (a2 - t * t), a2)));
+  }
   pen_x_ = x;
   pen_y_ = y;
   draw_colour_ = colour & 3;

@@ -74,13 +74,13 @@ class MacroReader {
 
 }  // namespace
 
-void Graphics::draw_move(int dx, int dy, bool scaled, bool no_draw, bool go_back) {
-  if (scaled) {
+void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back) {
+  if (relative) {
     dx = dx * draw_scale_ / 4;
     dy = dy * draw_scale_ / 4;
   }
   int tx = dx, ty = dy;
-  if (draw_angle_ != 0) {
+  if (relative && draw_angle_ != 0) {
     if (!draw_turned_) {
       // Quarter turns anticlockwise, stretched across by the pixel shape, cut towards zero.
       switch (draw_angle_) {

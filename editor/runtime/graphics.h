@@ -59,8 +59,9 @@ class Graphics {
   void fill_box(int x1, int y1, int x2, int y2, int colour);
   // Flood fill behind both PAINTs: `tile` empty means a plain colour fill.
   void flood(int x, int y, int colour, std::span<const std::uint8_t> tile, int border);
-  // One pen move of DRAW by (dx, dy); `scaled` applies S (M to a point is not scaled).
-  void draw_move(int dx, int dy, bool relative_m, bool no_draw, bool go_back);
+  // One pen move of DRAW by (dx, dy); a relative move is scaled by S and turned by A or TA,
+  // a move to a point given outright is not.
+  void draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back);
 
   DisplayMemory& screen_;
   Failures& failures_;
