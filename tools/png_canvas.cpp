@@ -1,0 +1,80 @@
+#include "png_canvas.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+namespace zgr::tools {
+namespace {
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+constexpr Rgb kPalette[] = {
+    {0x00, 0x00, 0x00}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x30, 0x30, 0x48}, {0xFF, 0xB0, 0x00}, {0x20, 0x50, 0x20},
+};
+
+Rgb darker(Rgb c) {
+  return {static_cast<std::uint8_t>(c.r * 3 / 4 + 0x10),
+          static_cast<std::uint8_t>(c.g * 3 / 4 + 0x10),
+          static_cast<std::uint8_t>(c.b * 3 / 4 + 0x10)};
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, std::uint8_t fill)
+    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+
+void Canvas::set(int x, int y, std::uint8_t colour) {
+  if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = colour;
+}
+
+std::uint8_t Canvas::at(int x, int y) const {
+  return pixels_[y * width_ + x];
+}
+
+void Canvas::blit(const rt::DisplayMemory& screen, int sx, int sy, int w, int h, int dx, int dy,
+                  bool opaque) {
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (!rt::on_screen(sx + x, sy + y)) continue;
+      const int c = rt::read_pixel(screen, sx + x, sy + y);
+      if (c != 0 || opaque) set(dx + x, dy + y, static_cast<std::uint8_t>(c));
+    }
+  }
+}
+
+bool Canvas::write_png(const std::string& path, int scale, bool grid) const {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  const int w = width_ * scale, h = height_ * scale;
+  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      Rgb c = kPalette[at(x / scale, y / scale)];
+      if (grid && scale > 2 && (x % scale == scale - 1 || y % scale == scale - 1)) c = darker(c);
+      row[x * 3] = c.r;
+      row[x * 3 + 1] = c.g;
+      row[x * 3 + 2] = c.b;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace zgr::tools
