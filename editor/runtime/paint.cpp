@@ -58,7 +58,7 @@ void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> til
   };
   std::vector<Job> stack;
   int left, right;
-  if (!fill_span(x, y, left, right) && counts_as_painted(y)) return;
+  fill_span(x, y, left, right);  // the start span spreads even when already painted
   stack.push_back({y - 1, -1, left, right});
   stack.push_back({y + 1, 1, left, right});
   while (!stack.empty()) {
