@@ -73,6 +73,7 @@ class SdlWindow final : public Backend {
   // Hands one event to the key translator; true when it asks the program to end.
   bool handle(const SDL_Event& event);
   void render(const DisplayMemory& screen);
+  void toggle_fullscreen();
   bool make_picture_texture();
   void read_refresh_rate();
 
@@ -84,7 +85,8 @@ class SdlWindow final : public Backend {
   int enlarged_w_ = 0, enlarged_h_ = 0;
   bool has_targets_ = false;
   bool fullscreen_ = false;
-  bool dirty_ = true;  // the window needs drawing whatever the screen holds
+  int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from full screen
+  bool dirty_ = true;                    // the window needs drawing whatever the screen holds
   DisplayMemory shown_{};
   FrameConverter converter_;
   window::KeyTranslator keys_;
@@ -229,11 +231,7 @@ bool SdlWindow::handle(const SDL_Event& event) {
     case SDL_KEYUP: {
       const SDL_Keysym& k = event.key.keysym;
       if (k.scancode == SDL_SCANCODE_F11) {  // the window's own key: the program never sees it
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-          fullscreen_ = !fullscreen_;
-          SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          dirty_ = true;
-        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) toggle_fullscreen();
         return false;
       }
       if (event.type == SDL_KEYDOWN)
@@ -253,6 +251,16 @@ bool SdlWindow::handle(const SDL_Event& event) {
     default:
       return false;
   }
+}
+
+void SdlWindow::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  if (fullscreen_) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // SDL leaves the way back to the window manager; one without full-screen support would
+  // leave SDL believing in a screen-sized window, so ask for the old size ourselves.
+  if (!fullscreen_) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  dirty_ = true;
 }
 
 void SdlWindow::present_if_due(const DisplayMemory& screen) {

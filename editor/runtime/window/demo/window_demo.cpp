@@ -4,6 +4,7 @@
 //
 // Keys in the demo: F2 fills the screen with a test pattern, F3 slides a bar across it in 48
 // zero-tick steps (an animation), F4 clears it.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -48,15 +49,21 @@ void box(DisplayMemory& screen, int x0, int y0, int w, int h, int colour) {
       if (on_screen(x, y)) write_pixel(screen, x, y, colour);
 }
 
+double ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
 }  // namespace
 
 int main() {
+  const auto start = std::chrono::steady_clock::now();
   std::string error;
   auto window = open_window(error, WindowOptions{"zgr window demo"});
   if (!window) {
     std::fprintf(stderr, "window-demo: %s\n", error.c_str());
     return 1;
   }
+  std::fprintf(stderr, "window-demo: first frame shown %.1f ms after start\n", ms_since(start));
   DisplayMemory screen{};
   Sink sink;
   int empty_polls = 0;
@@ -67,13 +74,16 @@ int main() {
       case 0x3C:  // F2
         fill_pattern(screen);
         break;
-      case 0x3D:  // F3: a slider's glide, one zero-tick pause a step
+      case 0x3D: {  // F3: a slider's glide, one zero-tick pause a step
+        const auto glide = std::chrono::steady_clock::now();
         for (int step = 0; step < 48; ++step) {
           box(screen, step * 6, 180, 6, 12, 2);
           window->wait_ticks(0, screen);
         }
+        std::fprintf(stderr, "window-demo: 48-step glide took %.1f ms\n", ms_since(glide));
         box(screen, 0, 180, 320, 12, 0);
         break;
+      }
       case 0x3E:  // F4
         screen.fill(0);
         break;

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The editor's window on a real X server (Xvfb, no window manager): refuses to start without a
+# display, turns typed keys of the Latin and Russian layouts into the PC keyboard's events,
+# shows the picture at 4:3 with sharp pixels, and ends on Ctrl+Q and on the close button.
+#   window_xvfb_test.sh BIN_DIR     (BIN_DIR holds window-demo and xkeys)
+set -u
+bin=$1
+for tool in Xvfb xdotool import convert setxkbmap; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+[ -x "$bin/window-demo" ] && [ -x "$bin/xkeys" ] || { echo "skipped: not built"; exit 77; }
+
+work=$(mktemp -d)
+demo=""
+xvfb=""
+cleanup() {
+  [ -n "$demo" ] && kill "$demo" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out" ] && { echo "--- demo output"; cat "$work/out"; }
+  [ -f "$work/err" ] && { echo "--- demo errors"; cat "$work/err"; }
+  exit 1
+}
+
+# -noreset: a layout set before the program connects must survive; -displayfd picks a free one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+# Without a display: a clear message and exit status 1, at once.
+msg=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/window-demo" 2>&1 >/dev/null)
+rc=$?
+[ "$rc" -eq 1 ] || fail "without a display the exit status was $rc"
+grep -q "cannot open a window: no graphical display" <<<"$msg" || fail "message: $msg"
+
+setxkbmap -layout us,ru || fail "setxkbmap"
+
+start_demo() {
+  "$bin/window-demo" >"$work/out" 2>"$work/err" &
+  demo=$!
+  win=$(timeout 10 xdotool search --sync --name "zgr window demo" | head -1)
+  [ -n "$win" ] || fail "no window appeared"
+}
+# Waits for the demo to end; fails unless it ends with exit status 0.
+expect_exit_0() {
+  for _ in $(seq 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$demo" 2>/dev/null && fail "$1: still running"
+  wait "$demo"
+  local status=$?
+  demo=""
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+}
+
+start_demo
+# X keycodes are Linux key codes + 8: a 38, q 24, s 39, left Shift 50, left Ctrl 37, left Alt 64,
+# Enter 36, Esc 9, F2 68. Keys 30 ms apart, as a person types them.
+k() { "$bin/xkeys" "$@" || fail "xkeys $*"; }
+k sleep 200 tap 38 sleep 30 down 50 sleep 30 tap 38 sleep 30 up 50 sleep 30 \
+  down 37 sleep 30 tap 38 sleep 30 up 37 sleep 30 tap 64 sleep 30 tap 36 sleep 30 tap 9 \
+  sleep 30 group 1 sleep 100 tap 24 sleep 30 down 50 sleep 30 tap 39 sleep 30 up 50 sleep 30 \
+  group 0 sleep 100 tap 68 sleep 300
+cat >"$work/want" <<'EOF'
+press   scan=1E shift=00 char=61 plain=61
+release scan=1E shift=00 char=00 plain=00
+press   scan=2A shift=02 char=00 plain=00
+press   scan=1E shift=02 char=41 plain=41
+release scan=1E shift=02 char=00 plain=00
+release scan=2A shift=00 char=00 plain=00
+press   scan=1D shift=04 char=00 plain=00
+press   scan=1E shift=04 char=01 plain=61
+release scan=1E shift=04 char=00 plain=00
+release scan=1D shift=00 char=00 plain=00
+press   scan=38 shift=08 char=00 plain=00
+release scan=38 shift=00 char=00 plain=00
+press   scan=1C shift=00 char=0D plain=0D
+release scan=1C shift=00 char=00 plain=00
+press   scan=01 shift=00 char=1B plain=1B
+release scan=01 shift=00 char=00 plain=00
+press   scan=10 shift=00 char=A9 plain=A9
+release scan=10 shift=00 char=00 plain=00
+press   scan=2A shift=02 char=00 plain=00
+press   scan=1F shift=02 char=9B plain=9B
+release scan=1F shift=02 char=00 plain=00
+release scan=2A shift=00 char=00 plain=00
+press   scan=3C shift=00 char=00 plain=00
+release scan=3C shift=00 char=00 plain=00
+EOF
+diff "$work/want" "$work/out" >"$work/diff" || fail "key events differ: $(cat "$work/diff")"
+
+# F2 drew the test pattern: look at it on the screen.
+import -window root "$work/shot.png" || fail "screenshot"
+eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
+[ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ] || fail "window ${WIDTH}x${HEIGHT} is not 4:3"
+colour_at() {  # screen x y -> RRGGBB
+  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'
+}
+picture_colour() {  # picture x y -> RRGGBB at the middle of that picture pixel
+  colour_at $((X + (2 * $1 + 1) * WIDTH / 640)) $((Y + (2 * $2 + 1) * HEIGHT / 400))
+}
+check() {  # picture x y want
+  local got
+  got=$(picture_colour "$1" "$2")
+  [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, want $3"
+}
+check 20 12 '#000000'
+check 60 12 '#55FFFF'
+check 100 12 '#FF55FF'
+check 140 12 '#FFFFFF'
+check 200 60 '#FFFFFF'
+check 0 150 '#FFFFFF'  # the border
+[ "$(colour_at $((X - 2)) $((Y - 2)))" = '#000000' ] || fail "outside the window"
+# One-pixel columns (rows 90..109 alternate black and white) come out equally wide.
+row=$((Y + 100 * HEIGHT / 200))
+per=$((WIDTH / 320))
+line=$(convert "$work/shot.png" -crop "$((per * 16))x1+$((X + per * 40))+$row" -depth 8 txt:- |
+  tail -n +2 | grep -o '#[0-9A-F]\{6\}' | tr '\n' ' ')
+want=""
+for i in $(seq 0 15); do
+  c='#000000'
+  [ $((i % 2)) -eq 1 ] && c='#FFFFFF'
+  for _ in $(seq "$per"); do want+="$c "; done
+done
+[ "$line" = "$want" ] || fail "one-pixel columns: $line"
+
+# Ctrl+Q ends the program.
+k down 37 sleep 30 tap 24 sleep 30 up 37
+expect_exit_0 "Ctrl+Q"
+
+# So does the window's close button (WM_DELETE_WINDOW).
+start_demo
+k sleep 200 close "$win"
+expect_exit_0 "close button"
+grep -q '^close$' "$work/out" || fail "close not reported"
+echo "window under Xvfb: all checks passed"
