@@ -134,11 +134,21 @@ class CommandTest : public ::testing::Test {
   rt::HeadlessBackend backend;
   rt::Runtime runtime{backend};
   Editor ed{runtime};
-  std::vector<int> failures;  // every failure number the handler was entered with
+  std::vector<int> failures;      // every failure number the handler was entered with
+  std::vector<bool> error_boxes;  // for each wait in the handler: was its box on the screen
 
  private:
   void on_wait() {
     if (!backend.queue_empty()) return;
+    // A message box waits for Esc: note whether it shows (its cyan top and bottom rows at the
+    // right edge, where no glyph of the test font reaches) and dismiss it.
+    if (ed.waiting_loop == "error") {
+      bool shown = true;
+      for (int x = 300; x <= 319; ++x) shown = shown && pixel(x, 0) == 1 && pixel(x, 9) == 1;
+      error_boxes.push_back(shown);
+      esc();
+      return;
+    }
     if (waits_.empty()) throw OutOfKeys{};
     std::function<void()> check = std::move(waits_.front());
     waits_.pop_front();
