@@ -1,15 +1,13 @@
-// block_tool.h -- the block tool: select a rectangle, take it, move and stamp it.
+// block_tool.h -- the block tool (B in drawing mode): select a rectangle at the cursor, take it,
+// then move it and stamp it with one of five PUT actions. Started by Editor::run.
 #pragma once
-
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "core/editor.h"
 
 namespace zgr {
 
-// B in drawing mode; ends in drawing mode.
+// Runs both stages; block_taken is 1 exactly while the block is being moved. Ends in drawing
+// mode, the cursor at the block's last bottom-left corner.
 Next block_tool(Editor& ed);
 
 }  // namespace zgr

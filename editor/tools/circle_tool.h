@@ -1,15 +1,13 @@
-// circle_tool.h -- the circle tool: size a circle or ellipse around the cursor.
+// circle_tool.h -- the circle tool (C in drawing mode): a circle or ellipse about the cursor,
+// sized with the arrows over the picture held aside. Started by Editor::run.
 #pragma once
-
-#include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "core/editor.h"
 
 namespace zgr {
 
-// C in drawing mode; ends in drawing mode.
+// Up/Down change circle_radius, Left/Right circle_aspect, by step and step * 0.05; Esc restores
+// the picture, any other key keeps the circle. Ends in drawing mode.
 Next circle_tool(Editor& ed);
 
 }  // namespace zgr

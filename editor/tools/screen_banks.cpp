@@ -1,8 +1,36 @@
 #include "tools/screen_banks.h"
 
+#include "tools/tool_images.h"
+
 namespace zgr {
 
-void save_current_bank(Editor&) {}
-void switch_bank(Editor&, int) {}
+namespace {
+
+bool valid_bank(int bank) {
+  return bank >= 1 && bank <= 5;
+}
+
+}  // namespace
+
+void save_current_bank(Editor& ed) {
+  EditorState& s = ed.state;
+  if (ed.block_taken == 0) ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
+  // Before start-up has set current_bank there is no bank to store into.
+  if (valid_bank(s.current_bank)) ed.gfx.GET(0, 0, 319, 199, ed.bank_image[s.current_bank]);
+}
+
+void switch_bank(Editor& ed, int bank) {
+  if (!valid_bank(bank)) return;
+  EditorState& s = ed.state;
+  if (ed.block_taken == 1) toggle_block_marker(ed);
+  save_current_bank(ed);
+  s.current_bank = bank;
+  ed.gfx.PUT(0, 0, ed.bank_image[bank], rt::PutAction::Pset);
+  s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
+  if (ed.block_taken == 1)
+    toggle_block_marker(ed);
+  else
+    ed.mark_cursor();
+}
 
 }  // namespace zgr
