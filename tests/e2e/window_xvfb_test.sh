@@ -5,10 +5,14 @@
 #   window_xvfb_test.sh BIN_DIR     (BIN_DIR holds window-demo and xkeys)
 set -u
 bin=$1
-for tool in Xvfb xdotool import convert setxkbmap; do
+for tool in Xvfb xdotool setxkbmap; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -x "$bin/window-demo" ] && [ -x "$bin/xkeys" ] || { echo "skipped: not built"; exit 77; }
+
+# Under LeakSanitizer the D-Bus and GL libraries SDL loads on X report leaks of their own; the
+# window's code is leak-checked on SDL's dummy driver by window_sdl_test.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 demo=""
@@ -95,18 +99,12 @@ EOF
 diff "$work/want" "$work/out" >"$work/diff" || fail "key events differ: $(cat "$work/diff")"
 
 # F2 drew the test pattern: look at it on the screen.
-import -window root "$work/shot.png" || fail "screenshot"
 eval "$(xdotool getwindowgeometry --shell "$win")"  # X Y WIDTH HEIGHT
 [ $((WIDTH * 3)) -eq $((HEIGHT * 4)) ] || fail "window ${WIDTH}x${HEIGHT} is not 4:3"
-colour_at() {  # screen x y -> RRGGBB
-  convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'
-}
-picture_colour() {  # picture x y -> RRGGBB at the middle of that picture pixel
-  colour_at $((X + (2 * $1 + 1) * WIDTH / 640)) $((Y + (2 * $2 + 1) * HEIGHT / 400))
-}
-check() {  # picture x y want
+colour_at() { "$bin/xkeys" row "$1,$2,1"; }  # screen x y -> #RRGGBB
+check() {  # picture x y want: the colour in the middle of that picture pixel
   local got
-  got=$(picture_colour "$1" "$2")
+  got=$(colour_at $((X + (2 * $1 + 1) * WIDTH / 640)) $((Y + (2 * $2 + 1) * HEIGHT / 400)))
   [ "$got" = "$3" ] || fail "pixel ($1,$2) is $got, want $3"
 }
 check 20 12 '#000000'
@@ -117,15 +115,13 @@ check 200 60 '#FFFFFF'
 check 0 150 '#FFFFFF'  # the border
 [ "$(colour_at $((X - 2)) $((Y - 2)))" = '#000000' ] || fail "outside the window"
 # One-pixel columns (rows 90..109 alternate black and white) come out equally wide.
-row=$((Y + 100 * HEIGHT / 200))
 per=$((WIDTH / 320))
-line=$(convert "$work/shot.png" -crop "$((per * 16))x1+$((X + per * 40))+$row" -depth 8 txt:- |
-  tail -n +2 | grep -o '#[0-9A-F]\{6\}' | tr '\n' ' ')
+line=$("$bin/xkeys" row "$((X + per * 40)),$((Y + 100 * HEIGHT / 200)),$((per * 16))")
 want=""
 for i in $(seq 0 15); do
   c='#000000'
   [ $((i % 2)) -eq 1 ] && c='#FFFFFF'
-  for _ in $(seq "$per"); do want+="$c "; done
+  for _ in $(seq "$per"); do want+="${want:+ }$c"; done
 done
 [ "$line" = "$want" ] || fail "one-pixel columns: $line"
 

@@ -2,18 +2,50 @@
 // + 8), and switches the keyboard layout group; unlike xdotool it types the keys of any layout.
 // Used by the window's end-to-end test under Xvfb.
 //
-//   xkeys [tap CODE | down CODE | up CODE | group N | sleep MS | close WINDOW]...
+//   xkeys [tap CODE | down CODE | up CODE | group N | sleep MS | close WINDOW | row X,Y,N]...
 //
-// `close` asks a window to close as a window manager's close button does (WM_DELETE_WINDOW).
+// `close` asks a window to close as a window manager's close button does (WM_DELETE_WINDOW);
+// `row` prints N screen pixels from (X,Y) rightwards as #RRGGBB, one line.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+
+namespace {
+
+// One 8-bit channel of a TrueColor pixel.
+unsigned channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    pixel >>= 1;
+  }
+  return static_cast<unsigned>((pixel & mask) * 255 / mask);
+}
+
+bool print_row(Display* display, const char* spec) {
+  int x = 0, y = 0, n = 0;
+  if (std::sscanf(spec, "%d,%d,%d", &x, &y, &n) != 3 || n <= 0) return false;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, n, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  for (int i = 0; i < n; ++i) {
+    const unsigned long p = XGetPixel(image, i, 0);
+    std::printf("%s#%02X%02X%02X", i ? " " : "", channel(p, image->red_mask),
+                channel(p, image->green_mask), channel(p, image->blue_mask));
+  }
+  std::printf("\n");
+  XDestroyImage(image);
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Display* display = XOpenDisplay(nullptr);
@@ -40,6 +72,11 @@ int main(int argc, char** argv) {
       e.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
       e.xclient.data.l[1] = CurrentTime;
       XSendEvent(display, e.xclient.window, False, NoEventMask, &e);
+    } else if (verb == "row") {
+      if (!print_row(display, argv[i + 1])) {
+        std::fprintf(stderr, "xkeys: cannot read pixels at %s\n", argv[i + 1]);
+        return 2;
+      }
     } else if (verb == "sleep") {
       XSync(display, False);
       std::this_thread::sleep_for(std::chrono::milliseconds(n));
