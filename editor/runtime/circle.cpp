@@ -28,6 +28,8 @@ int round_radius(float value) {
 }  // namespace
 
 void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
+  pen_x_ = x;
+  pen_y_ = y;
   // The old runtime took radii as 16-bit integers and no negative or undefined aspect.
   if (radius < 0 || radius > kLargestRadius || !(aspect >= 0.0f))
     return failures_.raise(failure::kBadArgument);
@@ -68,8 +70,6 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     for (std::int64_t t = cx - 1; t >= 0; --t)
       plot4(static_cast<int>(t), static_cast<int>(square_rounded_root(b2 * (a2 - t * t), a2)));
   }
-  pen_x_ = x;
-  pen_y_ = y;
   draw_colour_ = colour & 3;
 }
 

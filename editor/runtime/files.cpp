@@ -1,28 +1,195 @@
-// BSAVE, BLOAD and sequential input of a text file.
+// BSAVE and BLOAD of memory-image files, sequential input of a text file, and the mapping of
+// the system's errors to the old runtime's failure numbers.
 #include "files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "input_fields.h"
+
 namespace zgr::rt {
+namespace {
 
-struct FileServices::InputFile {};
+constexpr std::uint8_t kMarker = 0xFD;
+constexpr std::uint8_t kEndOfFile = 0x1A;
+constexpr int kHeaderBytes = 7;
+constexpr std::uint16_t kDisplaySegment = 0xB800;
 
-int failure_for_errno(int) {
-  return failure::kDeviceIo;
+bool parent_directory_missing(const std::string& name) {
+  const std::size_t slash = name.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat st {};
+  return ::stat(name.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
+
+// A name no file system takes: empty, or with a NUL inside.
+bool bad_name(const std::string& name) {
+  return name.empty() || name.find('\0') != std::string::npos;
+}
+
+// Reads the whole file; 0 or an errno.
+int read_file(const std::string& name, std::vector<std::uint8_t>& out) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  out.clear();
+  std::array<std::uint8_t, 16384> chunk;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return e;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+  }
+  ::close(fd);
+  return 0;
+}
+
+}  // namespace
+
+int failure_for_errno(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return failure::kFileNotFound;
+    case ENOTDIR:
+      return failure::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY:
+    case EBUSY:
+      return failure::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return failure::kDiskFull;
+    case EROFS:
+      return failure::kWriteProtected;
+    case EIO:
+      return failure::kDeviceIo;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return failure::kDiskNotReady;
+    case EBADMSG:
+    case EUCLEAN:
+    case EMEDIUMTYPE:
+      return failure::kDiskMedia;
+    case EMFILE:
+    case ENFILE:
+      return failure::kTooManyFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+    case ELOOP:
+      return failure::kBadFileName;
+    case ENOMEM:
+      return failure::kOutOfMemory;
+    default:
+      return failure::kDeviceIo;
+  }
+}
+
+int failure_for_errno(int error_number, const std::string& name) {
+  if (error_number == ENOENT && parent_directory_missing(name)) return failure::kPathNotFound;
+  return failure_for_errno(error_number);
+}
+
+struct FileServices::InputFile {
+  explicit InputFile(std::vector<std::uint8_t> bytes) : fields(std::move(bytes)) {}
+  FieldReader fields;
+};
 
 FileServices::FileServices(DisplayMemory& screen, Failures& failures)
     : screen_(screen), failures_(failures) {}
-FileServices::~FileServices() {
-  CLOSE();
+
+FileServices::~FileServices() = default;
+
+void FileServices::BSAVE(const std::string& name, int offset, int length) {
+  if (offset < 0 || length < 0 || offset > kDisplayBytes - length)
+    return failures_.raise(failure::kBadArgument);
+  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  std::vector<std::uint8_t> file;
+  file.reserve(static_cast<std::size_t>(kHeaderBytes + length + 1));
+  file = {kMarker,
+          static_cast<std::uint8_t>(kDisplaySegment & 0xFF),
+          static_cast<std::uint8_t>(kDisplaySegment >> 8),
+          static_cast<std::uint8_t>(offset & 0xFF),
+          static_cast<std::uint8_t>(offset >> 8),
+          static_cast<std::uint8_t>(length & 0xFF),
+          static_cast<std::uint8_t>(length >> 8)};
+  file.insert(file.end(), screen_.begin() + offset, screen_.begin() + offset + length);
+  file.push_back(kEndOfFile);
+
+  int error = 0;
+  std::unique_ptr<ByteSink> sink = open_sink_(name, &error);
+  if (!sink) return failures_.raise(failure_for_errno(error, name));
+  error = sink->write(file);
+  if (error == 0) error = sink->commit();
+  sink.reset();  // an uncommitted sink removes its temporary before the report
+  if (error != 0) failures_.raise(failure_for_errno(error, name));
 }
-void FileServices::BSAVE(const std::string&, int, int) {}
-void FileServices::BLOAD(const std::string&, std::optional<int>) {}
-void FileServices::OPEN_INPUT(const std::string&) {}
+
+void FileServices::BLOAD(const std::string& name, std::optional<int> offset) {
+  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  std::vector<std::uint8_t> file;
+  if (const int error = read_file(name, file); error != 0)
+    return failures_.raise(failure_for_errno(error, name));
+  // Not a memory-image file: nothing is loaded.
+  if (file.empty() || file[0] != kMarker) return failures_.raise(failure::kBadFileNumber);
+  if (file.size() < kHeaderBytes) return failures_.raise(failure::kInputPastEnd);
+  const int header_offset = file[3] | (file[4] << 8);
+  const int length = file[5] | (file[6] << 8);
+  const int start = offset.value_or(header_offset);
+  if (start < 0) return failures_.raise(failure::kBadArgument);
+  // A short file loads what it holds; nothing goes past the end of display memory.
+  const std::size_t held = file.size() - kHeaderBytes;
+  const std::size_t room =
+      start < kDisplayBytes ? static_cast<std::size_t>(kDisplayBytes - start) : 0;
+  const std::size_t count = std::min({static_cast<std::size_t>(length), held, room});
+  std::copy_n(file.begin() + kHeaderBytes, count, screen_.begin() + start);
+}
+
+void FileServices::OPEN_INPUT(const std::string& name) {
+  input_.reset();
+  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  std::vector<std::uint8_t> bytes;
+  if (const int error = read_file(name, bytes); error != 0)
+    return failures_.raise(failure_for_errno(error, name));
+  input_ = std::make_unique<InputFile>(std::move(bytes));
+}
+
 std::string FileServices::INPUT() {
-  return {};
+  if (!input_) {
+    failures_.raise(failure::kBadFileNumber);
+    return {};
+  }
+  std::optional<std::string> field = input_->fields.next();
+  if (!field) {
+    failures_.raise(failure::kInputPastEnd);
+    return {};
+  }
+  return *field;
 }
+
 void FileServices::CLOSE() {
-  delete input_;
-  input_ = nullptr;
+  input_.reset();
 }
 
 }  // namespace zgr::rt

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "byte_sink.h"
 #include "display_memory.h"
 #include "failures.h"
 
@@ -14,6 +15,8 @@ namespace zgr::rt {
 
 // Maps an errno value to the failure number the editor reports for it.
 int failure_for_errno(int error_number);
+// The same for a failure to reach file `name`: a missing directory on its path is 76, not 53.
+int failure_for_errno(int error_number, const std::string& name);
 
 class FileServices {
  public:
@@ -22,9 +25,11 @@ class FileServices {
 
   // Writes the 7-byte header (FD, segment B800, offset, length), the display bytes from offset
   // and the end-of-file byte 1A. Replaces an existing file only once the new one is complete.
+  // A range outside display memory is failure 5.
   void BSAVE(const std::string& name, int offset = 0, int length = kDisplayBytes);
   // Loads a memory-image file into display memory at the header's offset, or at the given one.
-  // A wrong marker fails before any byte reaches the screen; a short file loads what it holds.
+  // A wrong marker fails before any byte reaches the screen; a short file loads what it holds;
+  // bytes that would land past the end of display memory are not loaded.
   void BLOAD(const std::string& name, std::optional<int> offset = std::nullopt);
 
   // Sequential input of a text data file (file number 1 only is used by the editor).
@@ -34,11 +39,15 @@ class FileServices {
   // Closes all open files.
   void CLOSE();
 
+  // Where BSAVE writes; tests replace it with sinks that fail.
+  void set_sink_opener(SinkOpener opener) { open_sink_ = std::move(opener); }
+
  private:
   DisplayMemory& screen_;
   Failures& failures_;
+  SinkOpener open_sink_ = open_replacing_file;
   struct InputFile;
-  InputFile* input_ = nullptr;
+  std::unique_ptr<InputFile> input_;
 };
 
 }  // namespace zgr::rt

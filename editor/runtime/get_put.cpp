@@ -50,6 +50,9 @@ void put_rows(DisplayMemory& screen, int x, int y, int width, int height, const 
 }  // namespace
 
 void Graphics::GET(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
+  // The pen moves to the second corner even when the call then fails.
+  pen_x_ = x2;
+  pen_y_ = y2;
   if (!on_screen(x1, y1) || !on_screen(x2, y2)) return failures_.raise(failure::kBadArgument);
   const int left = std::min(x1, x2), top = std::min(y1, y2);
   const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
@@ -72,11 +75,12 @@ void Graphics::GET(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
     }
     out[row_bytes - 1] &= tail;
   }
-  pen_x_ = x2;
-  pen_y_ = y2;
 }
 
 void Graphics::PUT(int x, int y, const ImageBuffer& buffer, PutAction action) {
+  // The pen moves to the corner even when the call then fails.
+  pen_x_ = x;
+  pen_y_ = y;
   const int width = buffer.width(), height = buffer.height();
   if (buffer.capacity() < 4 || ImageBuffer::bytes_for(width, height) > buffer.capacity())
     return failures_.raise(failure::kBadArgument);
@@ -106,8 +110,6 @@ void Graphics::PUT(int x, int y, const ImageBuffer& buffer, PutAction action) {
         break;
     }
   }
-  pen_x_ = x;
-  pen_y_ = y;
 }
 
 }  // namespace zgr::rt
