@@ -1,0 +1,391 @@
+// The real typer in tmux at 80x25: the start screen's characters and colours as the terminal
+// shows them, a hit, leaving with Esc and "y", keys from a UTF-8 terminal, every way out
+// (break key, signals, a crash) leaving a usable terminal, a too-small window, refusals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/cp866.h"
+#include "session.h"
+
+namespace typer {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string shell_quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string run_command(const std::string& cmd, int* status = nullptr) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  const int raw = pclose(p);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+bool tmux_present() {
+  int status = -1;
+  run_command("tmux -V >/dev/null 2>&1", &status);
+  return status == 0;
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One private tmux server with one pane running a wrapper script around typer.
+class Tmux {
+ public:
+  explicit Tmux(const std::string& name) {
+    static int counter = 0;
+    socket_ = "typer-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    dir_ = fs::temp_directory_path() / socket_;
+    fs::create_directories(dir_);
+    (void)name;
+  }
+  ~Tmux() {
+    tmux("kill-server");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  const fs::path& dir() const { return dir_; }
+
+  // The pane runs: COMMAND; then reports its status and the tty modes, and reads a line.
+  void start(const std::string& command, int width = 80, int height = 25) {
+    const fs::path script = dir_ / "run.sh";
+    std::ofstream(script) << command << "\n"
+                          << "echo \"rc=$?\"\n"
+                          << "stty -a | tr '\\n' ' ' > " << shell_quote((dir_ / "stty").string())
+                          << "\n"
+                          << "echo READY\n"
+                          << "read line\n"
+                          << "echo \"got:$line\"\n"
+                          << "sleep 600\n";
+    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+         shell_quote("sh " + shell_quote(script.string())));
+  }
+
+  std::string tmux(const std::string& args) {
+    return run_command("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+  }
+  std::string capture(const std::string& flags = "") { return tmux("capture-pane -p " + flags); }
+  void keys(const std::string& args) { tmux("send-keys " + args); }
+
+  bool wait_for(const std::function<bool(const std::string&)>& ok, const std::string& flags = "",
+                std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (ok(capture(flags))) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  bool wait_for_text(const std::string& text, const std::string& flags = "",
+                     std::chrono::milliseconds limit = 20s) {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, flags,
+                    limit);
+  }
+
+  // The pid of the program the pane's shell is running.
+  int child_pid() {
+    const std::string pane = tmux("display -p '#{pane_pid}'");
+    const int shell = std::atoi(pane.c_str());
+    std::ifstream in("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
+                     "/children");
+    int pid = 0;
+    in >> pid;
+    return pid;
+  }
+
+  // The tty modes after the program ended, and a line typed into the shell read back.
+  void expect_usable_terminal() {
+    ASSERT_TRUE(wait_for_text("READY")) << capture();
+    const std::string modes = read_file(dir_ / "stty");
+    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" isig"), std::string::npos) << modes;
+    EXPECT_NE(modes.find(" icrnl"), std::string::npos) << modes;
+    keys("hello Enter");
+    EXPECT_TRUE(wait_for_text("got:hello")) << capture();
+    const std::string state = tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'");
+    EXPECT_EQ(state, "0 0 1\n");
+  }
+
+ private:
+  std::string socket_;
+  fs::path dir_;
+};
+
+// A cell as the terminal shows it: the character and its colours as 16-colour indices, bright
+// text counted from bold where the terminal has only eight.
+struct ShownCell {
+  char32_t ch = U' ';
+  int fg = -1;
+  int bg = -1;
+};
+
+std::vector<std::vector<ShownCell>> parse_capture(const std::string& text) {
+  std::vector<std::vector<ShownCell>> rows(1);
+  int fg = -1, bg = -1;
+  bool bold = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      rows.emplace_back();
+      ++i;
+      continue;
+    }
+    if (text[i] == '\033' && i + 1 < text.size() && text[i + 1] == '[') {
+      const std::size_t end = text.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
+      if (end == std::string::npos) break;
+      if (text[end] == 'm') {
+        std::vector<int> params;
+        std::stringstream ps(text.substr(i + 2, end - i - 2));
+        for (std::string p; std::getline(ps, p, ';');)
+          params.push_back(p.empty() ? 0 : std::stoi(p));
+        if (params.empty()) params.push_back(0);
+        for (std::size_t k = 0; k < params.size(); ++k) {
+          const int p = params[k];
+          if (p == 0)
+            fg = bg = -1, bold = false;
+          else if (p == 1)
+            bold = true;
+          else if (p == 22)
+            bold = false;
+          else if (p >= 30 && p <= 37)
+            fg = p - 30;
+          else if (p == 39)
+            fg = -1;
+          else if (p >= 40 && p <= 47)
+            bg = p - 40;
+          else if (p == 49)
+            bg = -1;
+          else if (p >= 90 && p <= 97)
+            fg = p - 90 + 8;
+          else if (p >= 100 && p <= 107)
+            bg = p - 100 + 8;
+          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+            (p == 38 ? fg : bg) = params[k + 2];
+            k += 2;
+          }
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    const char32_t c = next_utf8(text, i);
+    rows.back().push_back(ShownCell{c, fg >= 0 && fg < 8 && bold ? fg + 8 : fg, bg});
+  }
+  return rows;
+}
+
+// The text-mode colour as the terminal's index: blue and red change places.
+int terminal_colour(int cga) {
+  return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2) | (cga & 8);
+}
+
+TextScreen expected_start_screen() {
+  test::Session s;
+  s.run();  // stops at the start wait
+  return s.screen();
+}
+
+void expect_start_screen(Tmux& t) {
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  const auto shown = parse_capture(t.capture("-e -N"));
+  const TextScreen want = expected_start_screen();
+  ASSERT_GE(shown.size(), 25u);
+  int wrong = 0;
+  for (int r = 1; r <= kRows; ++r) {
+    ASSERT_GE(shown[r - 1].size(), 80u) << "row " << r;
+    for (int c = 1; c <= kColumns; ++c) {
+      const Cell& cell = want.cell(c, r);
+      const ShownCell& got = shown[r - 1][c - 1];
+      const int fg = terminal_colour(cell.attr & 0x0F);
+      const int bg = terminal_colour((cell.attr >> 4) & 0x07);
+      const bool same =
+          got.ch == kCp866Glyphs[cell.ch] && got.bg == bg && (cell.ch == ' ' || got.fg == fg);
+      if (!same && ++wrong <= 5)
+        ADD_FAILURE() << "cell " << c << "," << r << ": want U+" << std::hex
+                      << int(kCp866Glyphs[cell.ch]) << " fg " << std::dec << fg << " bg " << bg
+                      << ", got U+" << std::hex << int(got.ch) << " fg " << std::dec << got.fg
+                      << " bg " << got.bg;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(t.tmux("display -p '#{cursor_x},#{cursor_y}'"), "29,21\n");
+}
+
+std::string row_of(const std::string& capture, int row) {
+  std::istringstream in(capture);
+  std::string line;
+  for (int i = 1; i <= row && std::getline(in, line); ++i) {
+  }
+  return line;
+}
+
+#define REQUIRE_TMUX() \
+  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed"
+
+const std::string kTyper = shell_quote(TYPER_PATH);
+
+TEST(TerminalEndToEnd, StartScreenHitAndExitWithEscY) {
+  REQUIRE_TMUX();
+  Tmux t("main");
+  t.start(kTyper);
+  expect_start_screen(t);
+  t.keys("a");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 4).find(" 230 ") != std::string::npos;
+  })) << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет) ?")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  // The game's last screen stays above the prompt.
+  const std::string history = t.capture("-S -");
+  EXPECT_NE(history.find("Латинский"), std::string::npos) << history;
+  EXPECT_NE(history.find("230"), std::string::npos);
+  t.expect_usable_terminal();
+}
+
+TEST(TerminalEndToEnd, ColoursDegradeToBoldOnAnEightColourTerminal) {
+  REQUIRE_TMUX();
+  Tmux t("eight");
+  t.start("TERM=screen " + kTyper);
+  expect_start_screen(t);
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  t.keys("Y");
+  t.expect_usable_terminal();
+}
+
+TEST(TerminalEndToEnd, KeysFromAUtf8TerminalReachTheNameField) {
+  REQUIRE_TMUX();
+  Tmux t("keys");
+  t.start(kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("a");  // 230, then C is lost and the name is asked for
+  ASSERT_TRUE(t.wait_for_text("Ваше имя ?")) << t.capture();
+  t.keys("Иван BSpace а Up F1 BSpace Tab Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  // Backspace took the н; Up gives 0 (a blank) and 72 ("H"); F1's 0 stays, its ";" went with
+  // the second Backspace; Tab shows its glyph.
+  EXPECT_NE(row_of(t.capture(), 9).find("Иваа H ○"), std::string::npos) << t.capture();
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for(
+      [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  t.keys("y");
+  t.expect_usable_terminal();
+}
+
+struct WayOut {
+  const char* name;
+  int signal;  // 0: the Ctrl+C key
+  int status;
+};
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WaysOut, LeaveTheTerminalUsable) {
+  REQUIRE_TMUX();
+  const WayOut& w = GetParam();
+  Tmux t(w.name);
+  t.start(kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");  // the letters fall
+  std::this_thread::sleep_for(300ms);
+  if (w.signal == 0) {
+    t.keys("C-c");
+  } else {
+    const int pid = t.child_pid();
+    ASSERT_GT(pid, 0);
+    kill(pid, w.signal);
+  }
+  ASSERT_TRUE(t.wait_for_text("rc=" + std::to_string(w.status))) << t.capture();
+  if (w.signal == 0) EXPECT_NE(t.capture("-S -").find("^C"), std::string::npos) << t.capture();
+  t.expect_usable_terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, WaysOut,
+                         ::testing::Values(WayOut{"CtrlC", 0, 0}, WayOut{"SIGINT", SIGINT, 130},
+                                           WayOut{"SIGTERM", SIGTERM, 143},
+                                           WayOut{"SIGHUP", SIGHUP, 129},
+                                           WayOut{"SIGSEGV", SIGSEGV, 128 + SIGSEGV},
+                                           WayOut{"SIGABRT", SIGABRT, 128 + SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalEndToEnd, ATooSmallWindowGetsAMessageAndTheGameGoesOnWhenLarger) {
+  REQUIRE_TMUX();
+  Tmux t("small");
+  t.start(kTyper, 60, 20);
+  ASSERT_TRUE(t.wait_for_text("Окно терминала слишком мало")) << t.capture();
+  t.keys("a");  // dropped while the window is too small
+  t.tmux("resize-window -x 80 -y 25");
+  expect_start_screen(t);
+  t.tmux("resize-window -x 70 -y 25");
+  ASSERT_TRUE(t.wait_for_text("слишком мало")) << t.capture();
+  t.tmux("resize-window -x 100 -y 30");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  // A taller window: the prompt comes on row 26, right below the game's screen.
+  EXPECT_NE(row_of(t.capture(), 26).find("rc=0"), std::string::npos) << t.capture();
+  t.expect_usable_terminal();
+}
+
+TEST(TerminalEndToEnd, AnUnknownTerminalTypeGetsAClearMessage) {
+  REQUIRE_TMUX();
+  Tmux t("unknown");
+  t.start("TERM=no-such-terminal " + kTyper);
+  ASSERT_TRUE(t.wait_for_text("rc=1")) << t.capture();
+  EXPECT_NE(t.capture().find("неизвестный тип терминала"), std::string::npos) << t.capture();
+  t.expect_usable_terminal();
+}
+
+TEST(TerminalEndToEnd, InputThatIsNotATerminalGetsAClearMessage) {
+  REQUIRE_TMUX();
+  Tmux t("stdin");
+  t.start(kTyper + " </dev/null");
+  ASSERT_TRUE(t.wait_for_text("rc=1")) << t.capture();
+  EXPECT_NE(t.capture().find("не с терминала"), std::string::npos) << t.capture();
+}
+
+TEST(Terminal, OutputThatIsNotATerminalGetsAClearMessage) {
+  int status = -1;
+  const std::string err = run_command(kTyper + " 2>&1 >/dev/null </dev/null", &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("не в терминал"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace typer

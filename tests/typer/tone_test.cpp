@@ -1,0 +1,81 @@
+// The SDL tone, recorded through SDL's "disk" audio driver: the pitch asked for, retuning, and
+// silence after stop.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "console/sdl_tone.h"
+
+namespace typer {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Sign changes per second / 2 over a stretch of samples.
+double frequency(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to, int rate) {
+  int changes = 0;
+  for (std::size_t i = from + 1; i < to; ++i) changes += (s[i] > 0) != (s[i - 1] > 0);
+  return changes / 2.0 / (static_cast<double>(to - from) / rate);
+}
+
+TEST(SdlTone, PlaysTheAskedPitchRetunesAndFallsSilent) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("typer-tone-" + std::to_string(getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlTone tone;
+    for (int i = 0; i < 200 && !tone.playing(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(tone.playing()) << "the disk audio driver did not open";
+    tone.set_tone(440);
+    std::this_thread::sleep_for(400ms);
+    tone.set_tone(880);
+    std::this_thread::sleep_for(400ms);
+    tone.set_tone(0);
+    std::this_thread::sleep_for(300ms);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::int16_t> samples;
+  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  std::filesystem::remove(file);
+
+  // Find the sounding stretch; the driver's pace is only roughly real time, so the checks go
+  // by sample counts, not by wall-clock times.
+  std::size_t first = 0, last = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (samples[i] != 0) {
+      if (first == 0) first = i;
+      last = i;
+    }
+  ASSERT_GT(last, first + 48000 / 2) << samples.size() << " samples";
+  EXPECT_GT(samples.size(), last + 2048) << "no silence after the stop";
+  // The two halves: 440 Hz, then 880 Hz, each measured away from the change.
+  const std::size_t span = last - first;
+  const double low = frequency(samples, first + span / 10, first + span * 4 / 10, 48000);
+  const double high = frequency(samples, first + span * 6 / 10, first + span * 9 / 10, 48000);
+  EXPECT_NEAR(low, 440, 440 * 0.05);
+  EXPECT_NEAR(high, 880, 880 * 0.05);
+}
+
+TEST(SdlTone, WithoutAnyAudioDeviceStaysSilentAndNeverBlocks) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    SdlTone tone;
+    tone.set_tone(300);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(tone.playing());
+    tone.set_tone(0);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace typer
