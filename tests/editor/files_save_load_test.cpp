@@ -6,18 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "command_fixture.h"
 #include "files/error_handler.h"
 #include "files/save_load.h"
+#include "runtime/byte_sink.h"
 #include "runtime/cp866.h"
 
 namespace zgr::testing {
@@ -264,9 +268,10 @@ std::vector<BadPicture> bad_pictures() {
       {"empty", {}, "Неизвестная ошибка", 0},
       {"wrong marker", wrong_marker, "Неизвестная ошибка", 0},
       {"text file", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, "Неизвестная ошибка", 0},
-      {"header cut short", short_header, "Неизвестная ошибка", 0},
+      {"header cut short", short_header, "Конец файла", 0},
       {"data cut short", short_data, nullptr, 1000},
-      {"length past display memory", too_long, "Неизвестная ошибка", 0},
+      // Only what fits in display memory is read.
+      {"length past display memory", too_long, nullptr, 16384},
       {"header offset other than 0", past_end, nullptr, 16384},
   };
 }
@@ -320,14 +325,16 @@ TEST_F(FilesTest, NamesTheFileSystemRefusesGetTheirMessages) {
       failures.clear();
       error_boxes.clear();
       start(8, item);
-      ed.state.under_colour = 1;
+      // Save writes the colour under the cursor back before it fails; a failed Load keeps it.
+      const int under = item == 1 ? ed.state.under_colour : 1;
+      ed.state.under_colour = under;
       const Next next = item == 1 ? save(c.typed) : load(c.typed);
       const std::string what = std::string(item == 1 ? "Save " : "Load ") + c.typed;
       EXPECT_EQ(next, Next::Drawing) << what;
       EXPECT_EQ(only_message(), c.message) << what;
       // Save took the mark off before it failed; drawing mode puts it back.
       EXPECT_EQ(rows(0, 199), item == 1 ? picture() : marked_picture()) << what;
-      EXPECT_EQ(ed.state.under_colour, 1) << what;
+      EXPECT_EQ(ed.state.under_colour, under) << what;
       EXPECT_EQ(contents(dir()), disk_before) << what;
     }
   }
@@ -385,6 +392,43 @@ TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheEarlierFile) {
   EXPECT_EQ(rows(0, 199), picture());
 }
 
+// A sink that stops with an error part way, or when the bytes are to be made the file.
+class FailingSink : public rt::ByteSink {
+ public:
+  FailingSink(int error, bool at_commit) : error_(error), at_commit_(at_commit) {}
+  int write(std::span<const std::uint8_t>) override { return at_commit_ ? 0 : error_; }
+  int commit() override { return error_; }
+
+ private:
+  int error_;
+  bool at_commit_;
+};
+
+TEST_F(FilesTest, EveryCauseOfAFailedWriteHasItsMessage) {
+  struct Case {
+    int error;
+    bool at_commit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ENOSPC, false, "Диск заполнен"},      {EFBIG, false, "Диск заполнен"},
+      {EROFS, false, "Диск защищен"},        {EIO, true, "Ошибка ввода-вывода"},
+      {ENXIO, false, "Диск не готов"},       {EBADMSG, false, "Ошибка на диске"},
+      {EACCES, false, "Имя файла ошибочно"}, {ENAMETOOLONG, false, "Неправильное имя файла"},
+  };
+  for (const Case& c : cases) {
+    failures.clear();
+    error_boxes.clear();
+    runtime.files.set_sink_opener([c](const std::string&, int*) {
+      return std::make_unique<FailingSink>(c.error, c.at_commit);
+    });
+    start(20, 1);
+    EXPECT_EQ(save("pic"), Next::Drawing) << c.message;
+    EXPECT_EQ(only_message(), c.message);
+    EXPECT_EQ(rows(0, 199), picture()) << c.message;
+  }
+}
+
 TEST_F(FilesTest, AWriteProtectedDiskRefusesTheSaveAndKeepsTheFile) {
   if (!mount_tmpfs("disk", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
   start(13, 1);
@@ -419,7 +463,6 @@ TEST_F(FilesTest, InADirectoryThatTakesNoNewFileTheFileIsWrittenInPlace) {
 }
 
 TEST_F(FilesTest, AReadOnlyFileInAReadOnlyDirectoryIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   fs::create_directory("locked");
   start(18, 1);
   save("locked/pic");
