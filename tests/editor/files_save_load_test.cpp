@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -53,9 +54,11 @@ std::map<std::string, Bytes> contents(const fs::path& dir) {
 
 // A picture file as the editor writes it, of a given screen.
 Bytes picture_file(const rt::DisplayMemory& screen) {
-  Bytes out = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-  out.insert(out.end(), screen.begin(), screen.end());
-  out.push_back(0x1A);
+  static constexpr std::uint8_t kHeader[] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
+  Bytes out(7 + screen.size() + 1);
+  std::copy(std::begin(kHeader), std::end(kHeader), out.begin());
+  std::copy(screen.begin(), screen.end(), out.begin() + 7);
+  out.back() = 0x1A;
   return out;
 }
 

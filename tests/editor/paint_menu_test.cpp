@@ -85,7 +85,9 @@ TEST_F(PaintMenuTest, TheBuiltPageHoldsSixIconsTheSwatchesAndTheBorderItem) {
     for (int m = 1; m <= 6; ++m) {
       const int x = item_frame_left(m);
       EXPECT_EQ(frame_colour(m), m == 4 ? 2 : 3) << "icon " << m;
-      if (m <= 4) EXPECT_EQ(pixel(x + 1, 6), 0) << "inside of icon " << m;
+      if (m <= 4) {
+        EXPECT_EQ(pixel(x + 1, 6), 0) << "inside of icon " << m;
+      }
       EXPECT_EQ(pixel(x + 22, 10), 2) << "ground right of icon " << m;
     }
     for (int m = 1; m <= 4; ++m) EXPECT_EQ(pixel(24 * (m - 1) + 15, 16), m - 1) << "swatch " << m;
