@@ -96,6 +96,12 @@ std::unique_ptr<ByteSink> open_replacing_file(const std::string& name, int* erro
     *error = EISDIR;
     return nullptr;
   }
+  // A read-only picture is not replaced, even by a user whom the system would let do it: the
+  // rename below would not ask.
+  if (exists && ((old.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0)) {
+    *error = (old.st_mode & 0222) == 0 ? EACCES : errno;
+    return nullptr;
+  }
   static unsigned counter = 0;
   int fd = -1, open_error = 0;
   std::string temp;
