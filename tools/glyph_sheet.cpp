@@ -1,7 +1,8 @@
-// zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png -- pictures of a font file for a person to judge:
-// SHEET shows every glyph in a code chart at 4x, each on its shaded character cell with the
-// point where it leaves the pen; TEXTS shows the editor's own texts laid out as the editor lays
-// them out (name box, prompts, choosers, error boxes, help page).
+// zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png [LINES.txt LINES.png] -- pictures of a font file
+// for a person to judge: SHEET shows every glyph in a code chart at 4x, each on its shaded
+// character cell with the point where it leaves the pen; TEXTS shows the editor's own texts laid
+// out as the editor lays them out (name box, prompts, choosers, error boxes, help page); LINES
+// draws each line of a UTF-8 text file, 10 rows apart, to try out a design.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,7 @@ namespace {
 constexpr int kScale = 4;
 
 // Code chart: 16 columns (low hex digit) by 14 rows (high digit 2..F).
-constexpr int kCellW = 11, kCellH = 13;
+constexpr int kCellW = 12, kCellH = 13;
 constexpr int kOriginInCellX = 3, kOriginInCellY = 9;
 constexpr int kMarginX = 8, kMarginY = 11;
 
@@ -151,25 +152,46 @@ Canvas texts_sheet(const GlyphTable& glyphs) {
   return sheet;
 }
 
+Canvas lines_sheet(const GlyphTable& glyphs, std::string_view utf8) {
+  Canvas sheet(320, 200);
+  Screen s;
+  int y = 10;
+  std::size_t start = 0;
+  while (start < utf8.size() && y < 200) {
+    std::size_t end = utf8.find('\n', start);
+    if (end == std::string_view::npos) end = utf8.size();
+    draw_text(s.g, glyphs, 4, y, 0, 3, rt::cp866(utf8.substr(start, end - start)));
+    start = end + 1;
+    y += 10;
+  }
+  sheet.blit(s.memory, 0, 0, 320, 200, 0, 0, true);
+  return sheet;
+}
+
+std::string read_all(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
 }  // namespace
 }  // namespace zgr::tools
 
 int main(int argc, char** argv) {
   using namespace zgr::tools;
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png\n");
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png [LINES.txt LINES.png]\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
+  if (!std::ifstream(argv[1])) {
     std::fprintf(stderr, "zgr-glyph-sheet: cannot read %s\n", argv[1]);
     return 1;
   }
-  std::ostringstream data;
-  data << in.rdbuf();
-  const GlyphTable glyphs = glyph_table_from(read_font_fields(data.str()));
+  const GlyphTable glyphs = glyph_table_from(read_font_fields(read_all(argv[1])));
   if (!glyph_chart(glyphs).write_png(argv[2], kScale, true) ||
-      !texts_sheet(glyphs).write_png(argv[3], kScale, false)) {
+      !texts_sheet(glyphs).write_png(argv[3], kScale, false) ||
+      (argc == 6 && !lines_sheet(glyphs, read_all(argv[4])).write_png(argv[5], kScale, false))) {
     std::fprintf(stderr, "zgr-glyph-sheet: cannot write the sheets\n");
     return 1;
   }
