@@ -335,6 +335,14 @@ TEST(KeyTranslator, FocusLossReleasesHeldKeys) {
                 "Ctrl+A held");
 }
 
+TEST(KeyTranslator, KeyFoundDownMakesNoPressButItsRelease) {
+  KeyTranslator t;
+  t.key_found_down(226, alt());
+  t.key_down(hid_of('X'), {}, false);  // the held key sets its flag even if the desktop forgot
+  t.key_up(226, {});
+  expect_events(t, {{0x2D, true, 0x08, 0, 'x'}, {0x38, false, 0, 0, 0}}, "Alt held on focus");
+}
+
 TEST(KeyTranslator, TextWithoutAKey) {
   KeyTranslator t;
   t.text("ж€");  // an input method's result; the euro sign has no CP866 code

@@ -19,19 +19,29 @@ namespace {
 struct RecordingSink : KeySink {
   std::vector<KeyEvent> keys;
   int closes = 0;
+  std::vector<std::size_t> focus_losses;  // how many keys had come before each
   void on_key(const KeyEvent& e) override { keys.push_back(e); }
   void on_close() override { ++closes; }
+  void on_focus_lost() override { focus_losses.push_back(keys.size()); }
 };
 
-void push_key(bool down, SDL_Scancode sc, Uint16 mod = 0, bool repeat = false) {
+// Into SDL's queue as its video driver puts events there, keeping their timestamps.
+void add(SDL_Event& e) {
+  if (!e.common.timestamp) e.common.timestamp = SDL_GetTicks();
+  ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_ADDEVENT, 0, 0), 1) << SDL_GetError();
+}
+
+void push_key(bool down, SDL_Scancode sc, Uint16 mod = 0, bool repeat = false,
+              Uint32 timestamp = 0) {
   SDL_Event e{};
+  e.common.timestamp = timestamp;
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.repeat = repeat;
   e.key.keysym.scancode = sc;
   e.key.keysym.mod = mod;
   e.key.windowID = 1;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  add(e);
 }
 
 void push_text(const char* utf8) {
@@ -39,15 +49,16 @@ void push_text(const char* utf8) {
   e.type = SDL_TEXTINPUT;
   e.text.windowID = 1;
   std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  add(e);
 }
 
-void push_window_event(Uint8 what) {
+void push_window_event(Uint8 what, Uint32 timestamp = 0) {
   SDL_Event e{};
+  e.common.timestamp = timestamp;
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
   e.window.windowID = 1;
-  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  add(e);
 }
 
 class DummyWindow : public ::testing::Test {
@@ -119,17 +130,49 @@ TEST_F(DummyWindow, ClosingEndsTheProgramOnce) {
   EXPECT_EQ(sink.closes, 1);
 }
 
-TEST_F(DummyWindow, FocusLossReleasesHeldKeys) {
-  push_key(true, SDL_SCANCODE_RIGHT);
-  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT);
-  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+TEST_F(DummyWindow, FocusLossComesBeforeTheReleasesOfHeldKeys) {
+  // SDL's own order: the keys it lets go of, then the loss, all at one moment.
+  push_key(true, SDL_SCANCODE_RIGHT, 0, false, 100);
+  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT, false, 200);
+  push_key(false, SDL_SCANCODE_RIGHT, KMOD_LALT, false, 500);
+  push_key(false, SDL_SCANCODE_LALT, 0, false, 500);
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST, 500);
   window->poll_events(sink);
   ASSERT_EQ(sink.keys.size(), 4u);
-  EXPECT_FALSE(sink.keys[2].pressed);
-  EXPECT_EQ(sink.keys[2].scan, 0x4D);
+  EXPECT_EQ(sink.focus_losses, std::vector<std::size_t>{2});
   EXPECT_FALSE(sink.keys[3].pressed);
   EXPECT_EQ(sink.keys[3].scan, 0x38);
   EXPECT_EQ(sink.keys[3].shift & 0x0F, 0);
+}
+
+TEST_F(DummyWindow, FocusLossReleasesWhatSdlKeptHeld) {
+  push_key(true, SDL_SCANCODE_RIGHT, 0, false, 100);
+  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT, false, 200);
+  push_key(false, SDL_SCANCODE_RIGHT, KMOD_LALT, false, 300);  // an ordinary release
+  push_window_event(SDL_WINDOWEVENT_FOCUS_LOST, 500);
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 4u);
+  EXPECT_EQ(sink.focus_losses, std::vector<std::size_t>{3});
+  EXPECT_FALSE(sink.keys[3].pressed);
+  EXPECT_EQ(sink.keys[3].scan, 0x38);
+  EXPECT_EQ(sink.keys[3].shift & 0x0F, 0);
+}
+
+TEST_F(DummyWindow, ModifiersHeldWhenTheFocusComesAreNoPresses) {
+  push_window_event(SDL_WINDOWEVENT_FOCUS_GAINED, 1000);
+  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT, false, 1000);  // SDL's view of the held Alt
+  push_key(true, SDL_SCANCODE_X, KMOD_LALT, false, 1400);
+  push_key(false, SDL_SCANCODE_X, KMOD_LALT, false, 1500);
+  push_key(false, SDL_SCANCODE_LALT, 0, false, 1600);
+  push_key(true, SDL_SCANCODE_LALT, KMOD_LALT, false, 1700);  // a real press
+  window->poll_events(sink);
+  ASSERT_EQ(sink.keys.size(), 4u);
+  EXPECT_EQ(sink.keys[0].scan, 0x2D);
+  EXPECT_EQ(sink.keys[0].shift, 0x08);
+  EXPECT_FALSE(sink.keys[2].pressed);  // Alt's release still tells the shift state
+  EXPECT_EQ(sink.keys[2].scan, 0x38);
+  EXPECT_TRUE(sink.keys[3].pressed);
+  EXPECT_EQ(sink.keys[3].scan, 0x38);
 }
 
 TEST_F(DummyWindow, WaitsKeepInputForTheNextPoll) {

@@ -49,7 +49,7 @@ setxkbmap -layout us,ru || fail "setxkbmap"
 start_demo() {
   "$bin/window-demo" >"$work/out" 2>"$work/err" &
   demo=$!
-  win=$(timeout 10 xdotool search --sync --name "zgr window demo" | head -1)
+  win=$(timeout 10 xdotool search --sync --pid "$demo" --name "zgr window demo" | head -1)
   [ -n "$win" ] || fail "no window appeared"
 }
 # Waits for the demo to end; fails unless it ends with exit status 0.

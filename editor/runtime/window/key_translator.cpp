@@ -37,6 +37,13 @@ void KeyTranslator::key_down(int hid_usage, const Modifiers& mods, bool repeat) 
   pending_ = p;
 }
 
+void KeyTranslator::key_found_down(int hid_usage, const Modifiers& mods) {
+  emit_pending();
+  if (hid_usage < 0 || hid_usage >= static_cast<int>(held_.size())) return;
+  held_[hid_usage] = true;
+  shift_ = bios_shift_byte(with_held_keys(mods), insert_);
+}
+
 void KeyTranslator::key_up(int hid_usage, const Modifiers& mods) {
   emit_pending();
   if (hid_usage < 0 || hid_usage >= static_cast<int>(held_.size()) || !held_[hid_usage]) return;

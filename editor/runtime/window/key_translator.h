@@ -20,6 +20,9 @@ class KeyTranslator {
   // Events in arrival order. A key-down waits for the text that may follow it in the same pump.
   void key_down(int hid_usage, const Modifiers& mods, bool repeat);
   void key_up(int hid_usage, const Modifiers& mods);
+  // A key found already down when the window got the focus (Alt of the Alt+Tab that brought
+  // the user here): held from now on, its release will come, but it was never pressed here.
+  void key_found_down(int hid_usage, const Modifiers& mods);
   void text(std::string_view utf8);
   // Releases every held key (the desktop will not tell us when they go up).
   void focus_lost();

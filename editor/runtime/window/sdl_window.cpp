@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/frame.h"
@@ -91,6 +92,8 @@ class SdlWindow final : public Backend {
   FrameConverter converter_;
   window::KeyTranslator keys_;
   std::deque<SDL_Event> queue_;
+  bool focus_gained_ = false;
+  Uint32 focus_gained_at_ = 0;
   SteadyClock::duration frame_interval_ = microseconds(16667);
   SteadyClock::time_point next_frame_{};
   SteadyClock::time_point next_step_{};
@@ -181,16 +184,47 @@ void SdlWindow::read_refresh_rate() {
   frame_interval_ = duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
+bool is_focus_loss(const SDL_Event& e) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+}
+
 void SdlWindow::poll_events(KeySink& sink) {
   collect_events();
+  std::vector<SDL_Event> events(queue_.begin(), queue_.end());
+  queue_.clear();
+  // SDL lets go of the held keys just before it reports the focus loss, but the program must
+  // hear of the loss first (an Alt let go because of Alt+Tab is no lone Alt press).
+  std::vector<bool> loss_starts(events.size(), false);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (!is_focus_loss(events[i])) continue;
+    std::size_t j = i;
+    while (j > 0 && events[j - 1].type == SDL_KEYUP &&
+           events[i].common.timestamp - events[j - 1].common.timestamp <= 2)
+      --j;
+    loss_starts[j] = true;
+  }
+  const auto deliver = [&] {
+    for (const KeyEvent& key : keys_.take()) sink.on_key(key);
+  };
   bool close = false;
-  while (!queue_.empty()) {
-    const SDL_Event event = queue_.front();
-    queue_.pop_front();
-    close = handle(event) || close;
+  bool loss_told = false;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (loss_starts[i] && !loss_told) {
+      keys_.flush();
+      deliver();
+      sink.on_focus_lost();
+      loss_told = true;
+    }
+    if (is_focus_loss(events[i])) {
+      keys_.focus_lost();  // whatever SDL did not let go of
+      loss_told = false;
+    } else {
+      close = handle(events[i]) || close;
+    }
+    deliver();
   }
   keys_.flush();
-  for (const KeyEvent& key : keys_.take()) sink.on_key(key);
+  deliver();
   if (close) sink.on_close();
 }
 
@@ -234,7 +268,11 @@ bool SdlWindow::handle(const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && !event.key.repeat) toggle_fullscreen();
         return false;
       }
-      if (event.type == SDL_KEYDOWN)
+      // On getting the focus SDL reports the modifiers already held as fresh presses.
+      if (event.type == SDL_KEYDOWN && !event.key.repeat && focus_gained_ &&
+          event.key.timestamp - focus_gained_at_ <= 2)
+        keys_.key_found_down(k.scancode, modifiers_of(k.mod));
+      else if (event.type == SDL_KEYDOWN)
         keys_.key_down(k.scancode, modifiers_of(k.mod), event.key.repeat != 0);
       else
         keys_.key_up(k.scancode, modifiers_of(k.mod));
@@ -244,7 +282,10 @@ bool SdlWindow::handle(const SDL_Event& event) {
       keys_.text(event.text.text);
       return false;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.focus_lost();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        focus_gained_ = true;
+        focus_gained_at_ = event.window.timestamp;
+      }
       return event.window.event == SDL_WINDOWEVENT_CLOSE;
     case SDL_QUIT:
       return true;

@@ -26,8 +26,13 @@ struct Sink : KeySink {
     if (e.pressed && e.scan == scan::kQ && (e.shift & shift::kCtrl)) quit = true;
     if (e.pressed) last_scan = e.scan;
   }
+  void on_focus_lost() override {
+    std::printf("focus lost\n");
+    std::fflush(stdout);
+  }
   void on_close() override {
     std::printf("close\n");
+    std::fflush(stdout);
     quit = true;
   }
 };
