@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "files/png_writer.h"
 #include "runtime/cp866.h"
@@ -160,6 +161,15 @@ bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
   return false;
 }
 
+bool KeyWriter::line(std::string_view words, std::vector<rt::KeyEvent>& out) {
+  std::vector<std::string_view> split;
+  std::string problem;
+  if (!split_words(words, split, problem)) return false;
+  for (std::string_view w : split)
+    if (!word(w, out)) return false;
+  return true;
+}
+
 bool KeyWriter::text(std::string_view utf8, std::vector<rt::KeyEvent>& out) {
   std::vector<rt::KeyEvent> events;
   std::size_t pos = 0;
@@ -270,11 +280,23 @@ Outcome Session::run(const Script& script) {
 
 void Session::on_idle() {
   last_wait_ = std::chrono::steady_clock::now();
+  // A command that waits for a key would run the script inside itself.
+  if (in_idle_) throw std::logic_error("a script command waited for a key");
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(in_idle_);
   const std::vector<Step>& steps = script_->steps;
+  // The program's very first poll comes before its first trap window, while every trap is
+  // still off: keys typed then would miss their traps. The script starts at the next wait.
+  if (!started_) {
+    started_ = true;
+    return;
+  }
   // The step whose keys were queued last has now been taken in: its commands act.
-  if (started_)
+  if (current_ > 0)
     for (const Command& command : steps[current_ - 1].commands) command(*this);
-  started_ = true;
   while (current_ < steps.size()) {
     const Step& step = steps[current_++];
     current_line_ = step.line;

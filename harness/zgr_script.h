@@ -58,6 +58,8 @@ class KeyWriter {
   // Appends the events of one word; false (and nothing appended) for an unknown word or a
   // character no key types.
   bool word(std::string_view word, std::vector<rt::KeyEvent>& out);
+  // All the words of a line of keys; false at the first that fails.
+  bool line(std::string_view words, std::vector<rt::KeyEvent>& out);
   bool text(std::string_view utf8, std::vector<rt::KeyEvent>& out);
   std::uint8_t locks() const { return locks_; }
 
@@ -100,6 +102,7 @@ class Session {
  private:
   void on_idle();
 
+  bool in_idle_ = false;
   const Script* script_ = nullptr;
   std::size_t current_ = 0;  // steps before this one have had their keys queued
   bool started_ = false;
