@@ -1,6 +1,10 @@
 // A soak of random keys through the whole editor: each session walks the menu to every item in
 // turn, opens it and then types random keys at whatever loop is waiting. It must end without a
 // crash or a failure inside the error handler (run it in the sanitizer build).
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -115,12 +119,12 @@ bool run_session(unsigned seed, int keys, Soak& soak) {
 TEST(InputSoak, RandomKeysThroughEveryMenuItemEndWithoutACrash) {
   Soak soak;
   int ended_by_editor = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
     ScratchDir dir;
     write_bytes("zgr.typ", test_font_file());
     write_bytes("zgr.scr", picture_file(test_panel_screen()));
     bool ended = false;
-    ASSERT_NO_THROW(ended = run_session(seed, 40, soak)) << "seed " << seed;
+    ASSERT_NO_THROW(ended = run_session(seed, 60, soak)) << "seed " << seed;
     ended_by_editor += ended;
   }
   // Every item was opened, and the loops of the dialogues were reached.
@@ -128,6 +132,48 @@ TEST(InputSoak, RandomKeysThroughEveryMenuItemEndWithoutACrash) {
   for (const char* loop : {"menu", "drawing", "input", "paint", "help", "prompt"})
     EXPECT_TRUE(soak.loops_seen.count(loop)) << loop;
   RecordProperty("sessions_ended_by_the_editor", ended_by_editor);
+}
+
+// The same through zgr-run as a program: a long script of random keys, one a line so that none
+// merge, with a state line now and then. zgr-run must end normally (0), not stop on a failure
+// in the error handler (1), hang (3) or crash.
+TEST(InputSoak, ARandomScriptThroughZgrRunEndsNormally) {
+  static const char* const kWords[] = {
+      "Up",    "Down",  "Left",  "Right", "Home",  "End",   "PgUp",  "PgDn",      "Num5",  "Ins",
+      "Del",   "Enter", "Enter", "Esc",   "Esc",   "Space", "Tab",   "Backspace", "F1",    "F2",
+      "F3",    "F6",    "Ctrl",  "Alt",   "\"b\"", "\"c\"", "\"p\"", "\"x\"",     "\"o\"", "\"r\"",
+      "\"v\"", "\"h\"", "\"n\"", "\"3\"", "\"7\"", "\"-\"", "\".\"", "\"Ж\"",     "\"А\"", "\"q\""};
+  std::set<std::string> modes;
+  int ended_by_editor = 0;
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    ScratchDir dir;
+    write_bytes("zgr.typ", test_font_file());
+    write_bytes("zgr.scr", picture_file(test_panel_screen()));
+    std::mt19937 random(seed);
+    std::string script;
+    for (int line = 0; line < 4000; ++line) {
+      script += kWords[random() % std::size(kWords)];
+      script += line % 25 == 0 ? "\nstate\n" : "\n";
+    }
+    write_bytes("soak.txt", script);
+    const std::string command = std::string(ZGR_RUN_PATH) + " soak.txt >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "seed " << seed << ": zgr-run did not exit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "seed " << seed;
+    std::ifstream out("out.txt");
+    for (std::string line; std::getline(out, line);) {
+      if (line == "exit") ++ended_by_editor;
+      const std::size_t mode = line.find("mode=");
+      if (mode != std::string::npos)
+        modes.insert(line.substr(mode + 5, line.find(' ', mode) - mode - 5));
+    }
+  }
+  EXPECT_TRUE(modes.count("drawing"));
+  EXPECT_TRUE(modes.count("menu"));
+  std::string seen;
+  for (const std::string& m : modes) seen += m + " ";
+  RecordProperty("modes_seen", seen);
+  RecordProperty("scripts_ended_by_the_editor", ended_by_editor);
 }
 
 }  // namespace
