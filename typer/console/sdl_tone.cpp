@@ -18,6 +18,15 @@ void quiet_sdl(void*, int, SDL_LogPriority, const char*) {}
 
 }  // namespace
 
+// SDL keeps a few small allocations (hints, log state) past SDL_Quit; in a leak-checking build
+// they are not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+
 struct SdlTone::Impl {
   std::atomic<int> hz{0};
   std::atomic<bool> playing{false};
