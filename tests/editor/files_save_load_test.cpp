@@ -127,6 +127,31 @@ class FilesTest : public CommandTest {
   Pixels before_command_;
 };
 
+// Permissions do not bind root: a test that needs them to runs as "nobody" while it lives,
+// on a scratch directory handed over to that user (the real user id stays, so it can return).
+class AsUnprivilegedUser {
+ public:
+  explicit AsUnprivilegedUser(const fs::path& dir) {
+    if (geteuid() != 0) return;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    EXPECT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    switched_ = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+    EXPECT_TRUE(switched_);
+  }
+  ~AsUnprivilegedUser() {
+    if (!switched_) return;
+    EXPECT_EQ(seteuid(0), 0);
+    EXPECT_EQ(setegid(0), 0);
+  }
+  AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+  AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  bool switched_ = false;
+};
+
 TEST(PictureFileName, ANameWithoutADotGetsZgr) {
   struct Case {
     const char* typed;
@@ -457,24 +482,58 @@ TEST_F(FilesTest, InADirectoryThatTakesNoNewFileTheFileIsWrittenInPlace) {
   start(16, 1);
   save("locked/pic");
   ASSERT_TRUE(failures.empty());
+  AsUnprivilegedUser user(dir());
   fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_LT(open("locked/probe", O_WRONLY | O_CREAT, 0644), 0) << "the directory takes files";
   start(17, 1);
   EXPECT_EQ(save("locked/pic"), Next::Drawing);
   EXPECT_TRUE(failures.empty());
   EXPECT_EQ(read_file("locked/pic.zgr"), picture_file(runtime.screen));
   EXPECT_EQ(contents(dir()).size(), 2u);  // locked and its one file
+  // A new name cannot be saved there at all.
+  start(18, 1);
+  save("locked/other");
+  EXPECT_EQ(only_message(), "Имя файла ошибочно");
+  EXPECT_EQ(contents(dir()).size(), 2u);
 }
 
-TEST_F(FilesTest, AReadOnlyFileInAReadOnlyDirectoryIsRefused) {
+TEST_F(FilesTest, WithNoFreeInodeTheSaveFailsAndKeepsTheFile) {
+  if (!mount_tmpfs("few", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  umount2((dir() / "few").c_str(), MNT_DETACH);
+  ASSERT_EQ(mount("tmpfs", (dir() / "few").c_str(), "tmpfs", 0, "size=65536,nr_inodes=2"), 0);
+  start(19, 1);
+  save("few/pic");
+  ASSERT_TRUE(failures.empty());
+  const auto disk_before = contents(dir());
+  start(20, 1);
+  EXPECT_EQ(save("few/pic"), Next::Drawing);
+  EXPECT_EQ(only_message(), "Диск заполнен");
+  EXPECT_EQ(contents(dir()), disk_before);
+}
+
+TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
   fs::create_directory("locked");
-  start(18, 1);
+  start(21, 1);
   save("locked/pic");
   ASSERT_TRUE(failures.empty());
   fs::permissions("locked/pic.zgr", fs::perms::owner_read);
-  fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
   const auto disk_before = contents(dir());
-  start(19, 1);
-  EXPECT_EQ(save("locked/pic"), Next::Drawing);
+  // Whether the directory would take a new file or not, and for root too.
+  for (bool directory_locked : {false, true}) {
+    failures.clear();
+    error_boxes.clear();
+    if (directory_locked) fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    start(22, 1);
+    EXPECT_EQ(save("locked/pic"), Next::Drawing);
+    EXPECT_EQ(only_message(), "Имя файла ошибочно");
+    EXPECT_EQ(contents(dir()), disk_before);
+  }
+  // And without root's privileges.
+  AsUnprivilegedUser user(dir());
+  failures.clear();
+  error_boxes.clear();
+  start(23, 1);
+  save("locked/pic");
   EXPECT_EQ(only_message(), "Имя файла ошибочно");
   EXPECT_EQ(contents(dir()), disk_before);
 }
