@@ -33,8 +33,10 @@ measure() {
 start=$(date +%s%N)
 "$bin/window-demo" >"$work/out" 2>"$work/err" &
 demo=$!
-xdotool search --sync --name "zgr window demo" >/dev/null
-mapped=$(( ($(date +%s%N) - start) / 1000000 ))
+until xdotool search --onlyvisible --pid "$demo" --name "zgr window demo" >/dev/null; do
+  sleep 0.005
+done
+mapped=$((($(date +%s%N) - start) / 1000000))
 sleep 1
 echo "window mapped ${mapped} ms after exec; $(grep -o 'first frame.*' "$work/err")"
 echo "idle 10 s: $(measure 10)"
