@@ -16,8 +16,8 @@ struct WindowOptions {
   bool allow_invisible_display = false;
 };
 
-// The window, shown with a blank screen; nullptr with a one-line reason in `error` when no
-// display can be opened.
+// The window, shown with a blank screen; nullptr when none can be opened, with the reason in
+// `error` as one line to follow "cannot open a window: " (e.g. "no graphical display found").
 std::unique_ptr<Backend> open_window(std::string& error, const WindowOptions& options = {});
 
 }  // namespace zgr::rt

@@ -111,7 +111,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = SDL_GetError();
     return false;
   }
   sdl_started_ = true;
@@ -122,7 +122,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
       !options.allow_invisible_display) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    error = "cannot open a window: no graphical display found";
+    error = "no graphical display found";
     if (!display && !wayland)
       error += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     else
@@ -143,21 +143,21 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("cannot draw in it: ") + SDL_GetError();
     return false;
   }
   SDL_RendererInfo info;
   has_targets_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   if (!make_picture_texture()) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    error = std::string("cannot draw in it: ") + SDL_GetError();
     return false;
   }
   read_refresh_rate();
