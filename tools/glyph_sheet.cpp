@@ -181,7 +181,8 @@ std::string read_all(const char* path) {
 int main(int argc, char** argv) {
   using namespace zgr::tools;
   if (argc != 4 && argc != 6) {
-    std::fprintf(stderr, "usage: zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png [LINES.txt LINES.png]\n");
+    std::fprintf(stderr,
+                 "usage: zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png [LINES.txt LINES.png]\n");
     return 2;
   }
   if (!std::ifstream(argv[1])) {

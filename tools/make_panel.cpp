@@ -33,12 +33,18 @@ std::string read_all(const std::string& path) {
 
 int colour_of(char c) {
   switch (c) {
-    case '.': return 0;
-    case 'c': return 1;
-    case 'm': return 2;
-    case '#': return 3;
-    case '-': return -1;
-    default: throw SourceError(std::string("unknown picture character '") + c + "'");
+    case '.':
+      return 0;
+    case 'c':
+      return 1;
+    case 'm':
+      return 2;
+    case '#':
+      return 3;
+    case '-':
+      return -1;
+    default:
+      throw SourceError(std::string("unknown picture character '") + c + "'");
   }
 }
 
