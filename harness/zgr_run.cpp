@@ -10,7 +10,6 @@
 // handler.
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "zgr_script.h"
 
@@ -75,19 +73,12 @@ int main(int argc, char** argv) {
   }
 
   zgr::script::Session session(std::cout);
-  std::atomic<bool> finished{false};
-  std::thread watchdog([&] {
-    while (!finished.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (std::chrono::steady_clock::now() - session.last_wait() > kWatchdogLimit) {
-        std::cout.flush();
-        std::fprintf(stderr,
-                     "zgr-run: %s: line %d: the editor ran for 10 seconds without waiting for a "
-                     "key\n",
-                     script_path.c_str(), session.current_line());
-        std::_Exit(3);
-      }
-    }
+  zgr::script::Watchdog watchdog(session, kWatchdogLimit, [&] {
+    std::cout.flush();
+    std::fprintf(stderr,
+                 "zgr-run: %s: line %d: the editor ran for 10 seconds without waiting for a key\n",
+                 script_path.c_str(), session.current_line());
+    std::_Exit(3);
   });
 
   int status = 0;
@@ -102,8 +93,6 @@ int main(int argc, char** argv) {
                  f.number);
     status = 1;
   }
-  finished = true;
-  watchdog.join();
   std::cout.flush();
   return status;
 }

@@ -310,6 +310,25 @@ void Session::on_idle() {
   throw ScriptUsedUp{};
 }
 
+Watchdog::Watchdog(const Session& session, std::chrono::milliseconds limit,
+                   std::function<void()> on_stall)
+    : thread_([this, &session, limit, on_stall = std::move(on_stall)] {
+        const auto tick =
+            std::min(limit / 4 + std::chrono::milliseconds(1), std::chrono::milliseconds(50));
+        while (!stop_.load()) {
+          std::this_thread::sleep_for(tick);
+          if (std::chrono::steady_clock::now() - session.last_wait() > limit) {
+            on_stall();
+            return;
+          }
+        }
+      }) {}
+
+Watchdog::~Watchdog() {
+  stop_ = true;
+  thread_.join();
+}
+
 std::string Session::state_line() const {
   const EditorState& s = editor.state;
   std::ostringstream line;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "core/editor.h"
@@ -108,6 +109,20 @@ class Session {
   bool started_ = false;
   std::atomic<std::chrono::steady_clock::time_point> last_wait_;
   std::atomic<int> current_line_{0};
+};
+
+// Watches a session from a thread of its own: calls on_stall (once, on that thread) when the
+// editor has gone `limit` without waiting for a key. zgr-run ends the process there.
+class Watchdog {
+ public:
+  Watchdog(const Session& session, std::chrono::milliseconds limit, std::function<void()> on_stall);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 // The screen as a picture file: the 7-byte header (FD, B800, offset 0, length 16384), the

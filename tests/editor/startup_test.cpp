@@ -180,6 +180,36 @@ TEST_F(StartupTest, MissingPanelIsReportedAndThePanelShowsOnlyWhatTheEditorDraws
   run();
 }
 
+TEST_F(StartupTest, PanelCutShortLoadsWhatItHolds) {
+  // 4,000 display bytes: the even rows 0..98 only.
+  write_bytes("zgr.scr", picture_file(test_panel_screen()).substr(0, 7 + 4000));
+  step("", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "menu");
+    const rt::DisplayMemory panel = test_panel_screen();
+    for (int x = 0; x < 320; ++x) {
+      ASSERT_EQ(rt::read_pixel(e.rt.screen, x, 40), rt::read_pixel(panel, x, 40)) << x;
+      ASSERT_EQ(rt::read_pixel(e.rt.screen, x, 41), 0) << x;
+      ASSERT_EQ(rt::read_pixel(e.rt.screen, x, 150), 0) << x;
+    }
+  });
+  run();
+}
+
+TEST_F(StartupTest, PanelWithAWrongMarkerIsReportedAndNotLoaded) {
+  std::string panel = picture_file(test_panel_screen());
+  panel[0] = '\xFE';
+  write_bytes("zgr.scr", panel);
+  step("", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "error");
+    EXPECT_EQ(rt::read_pixel(e.rt.screen, 100, 100), 0);
+  });
+  step("Esc", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "menu");
+    EXPECT_EQ(area(e.rt.screen, 0, 30, 319, 170), std::vector<int>(320 * 141, 0));
+  });
+  run();
+}
+
 TEST_F(StartupTest, ShortFontReportsEachReadPastItsEnd) {
   std::string font;
   for (int code = 1; code <= 250; ++code) font += test_glyph(code) + "\r\n";

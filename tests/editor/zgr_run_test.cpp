@@ -2,9 +2,12 @@
 // become, the state line, dump and png, exit statuses.
 #include <png.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "files/png_writer.h"
 #include "runtime/keymap.h"
@@ -221,6 +224,18 @@ TEST_F(ZgrRunTest, ScriptUsedUpEndsWithStatus0) {
   EXPECT_EQ(zgr_run(""), 0);
   EXPECT_EQ(zgr_run("Esc\nUp Up\n"), 0);
   EXPECT_EQ(slurp("out.txt"), "");
+}
+
+TEST(Watchdog, CallsOutAnEditorThatStopsWaitingForKeys) {
+  std::ostringstream out;
+  script::Session session(out);  // never run: its last wait is the moment it was made
+  std::atomic<bool> stalled{false};
+  {
+    script::Watchdog watchdog(session, std::chrono::milliseconds(20), [&] { stalled = true; });
+    for (int i = 0; i < 400 && !stalled; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(stalled);
 }
 
 TEST(PngWriter, WritesATwoBitPalettePicture) {
