@@ -1,6 +1,12 @@
 // The Save and Load dialogues in the whole editor, start-up included: the label that slides
 // left, the name field, the mode named in zgr-run's state line, and drawing mode after the
 // file step whether it worked or failed.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
 #include "script_fixture.h"
 
 namespace zgr::testing {
@@ -74,6 +80,33 @@ TEST_F(FileDialogueTest, TheStateLineNamesTheLoopsOfTheCommands) {
   each("Esc Left Left Enter", mode_is("paint"));
   each("Esc Esc Left Left Left Enter", mode_is("input"));
   run();
+}
+
+// Names of things that are not picture files and never end: a device that gives bytes for ever
+// and a pipe with no writer. Run through zgr-run, in a child limited to 1 GB, so that a load
+// that reads without end cannot take the machine down with it.
+TEST_F(FileDialogueTest, LoadingADeviceOrAPipeIsRefusedAndTheEditorGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the memory limit";
+#else
+  ASSERT_EQ(mkfifo("pipe.zgr", 0644), 0);
+  for (const char* name : {"/dev/./zero", "pipe"}) {
+    SCOPED_TRACE(name);
+    write_bytes("script.txt",
+                std::string("Left\nEnter\n\"") + name + "\"\nEnter\nstate\nEsc\nstate\n");
+    const std::string command = "ulimit -v 1000000; timeout 30 " + std::string(ZGR_RUN_PATH) +
+                                " script.txt >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream out("out.txt");
+    std::string first, second;
+    std::getline(out, first);
+    std::getline(out, second);
+    EXPECT_EQ(first.rfind("mode=error ", 0), 0u) << first;
+    EXPECT_EQ(second.rfind("mode=drawing ", 0), 0u) << second;
+  }
+#endif
 }
 
 }  // namespace

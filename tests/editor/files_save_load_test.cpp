@@ -368,6 +368,16 @@ TEST_F(FilesTest, NamesTheFileSystemRefusesGetTheirMessages) {
   }
 }
 
+// A name that stands for something other than a file (here a pipe) is not replaced by one.
+TEST_F(FilesTest, ASaveIsNotPutInPlaceOfAPipe) {
+  ASSERT_EQ(mkfifo("pipe.zgr", 0644), 0);
+  start(24, 1);
+  EXPECT_EQ(save("pipe"), Next::Drawing);
+  EXPECT_EQ(only_message(), "Имя файла ошибочно");
+  EXPECT_TRUE(fs::is_fifo("pipe.zgr"));
+  EXPECT_EQ(rows(0, 199), picture());
+}
+
 TEST_F(FilesTest, ASaveThatFillsTheDiskKeepsTheEarlierFile) {
   if (!mount_tmpfs("small", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
   start(9, 1);
