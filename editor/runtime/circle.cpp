@@ -40,11 +40,15 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     rx = round_radius(static_cast<float>(radius) / aspect);
   if (rx == 0) rx = 1;
   if (ry == 0) ry = 1;
-  auto plot4 = [&](int dx, int dy) {
-    plot(x + dx, y + dy, colour);
-    plot(x - dx, y + dy, colour);
-    plot(x + dx, y - dy, colour);
-    plot(x - dx, y - dy, colour);
+  auto plot1 = [&](std::int64_t px, std::int64_t py) {
+    if (px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight)
+      write_pixel(screen_, static_cast<int>(px), static_cast<int>(py), colour);
+  };
+  auto plot4 = [&](std::int64_t dx, std::int64_t dy) {
+    plot1(x + dx, y + dy);
+    plot1(x - dx, y + dy);
+    plot1(x + dx, y - dy);
+    plot1(x - dx, y - dy);
   };
 
   if (rx == ry) {
@@ -54,8 +58,8 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     for (std::int64_t cy = 0; cy <= cx; ++cy) {
       if (cy > 0 && (cx - 1) * (cx - 1) + cy * cy >= r * r - r + 1) --cx;
       if (cy > cx) break;
-      plot4(static_cast<int>(cx), static_cast<int>(cy));
-      plot4(static_cast<int>(cy), static_cast<int>(cx));
+      plot4(cx, cy);
+      plot4(cy, cx);
     }
   } else {
     // Steps y out from the x axis while the curve is steeper than 45 degrees, then steps x in
@@ -65,10 +69,9 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     std::int64_t cx = rx;
     for (std::int64_t cy = 0; cy <= ry && cy * cy * (a2 + b2) < b2 * b2; ++cy) {
       cx = square_rounded_root(a2 * (b2 - cy * cy), b2);
-      plot4(static_cast<int>(cx), static_cast<int>(cy));
+      plot4(cx, cy);
     }
-    for (std::int64_t t = cx - 1; t >= 0; --t)
-      plot4(static_cast<int>(t), static_cast<int>(square_rounded_root(b2 * (a2 - t * t), a2)));
+    for (std::int64_t t = cx - 1; t >= 0; --t) plot4(t, square_rounded_root(b2 * (a2 - t * t), a2));
   }
   draw_colour_ = colour & 3;
 }

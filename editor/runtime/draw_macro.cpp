@@ -1,6 +1,7 @@
 // DRAW: the draw-macro interpreter. Pen moves U D L R E F G H and M, prefixes B and N, colour C,
 // scale S, quarter turns A and free angles TA. A malformed command raises failure 5 and the
 // rest of the string is dropped.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace {
 // Pixels are taller than wide on the 4:3 screen: a turned move keeps its length on the glass.
 constexpr float kPixelAspect = 5.0f / 6.0f;  // width over height
 constexpr int kLargestNumber = 32767;
+constexpr std::int64_t kFarthest = std::int64_t{1} << 30;
 
 class MacroReader {
  public:
@@ -107,7 +109,12 @@ void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_ba
       ty = static_cast<int>(std::nearbyint(fy));
     }
   }
-  const int nx = pen_x_ + tx, ny = pen_y_ + ty;
+  // A pen driven far off by long moves stays within reach of int arithmetic.
+  auto step = [](int from, int by) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{from} + by, -kFarthest, kFarthest));
+  };
+  const int nx = step(pen_x_, tx), ny = step(pen_y_, ty);
   if (!no_draw) draw_line(pen_x_, pen_y_, nx, ny, draw_colour_);
   if (!go_back) {
     pen_x_ = nx;

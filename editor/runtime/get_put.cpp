@@ -84,7 +84,7 @@ void Graphics::PUT(int x, int y, const ImageBuffer& buffer, PutAction action) {
   const int width = buffer.width(), height = buffer.height();
   if (buffer.capacity() < 4 || ImageBuffer::bytes_for(width, height) > buffer.capacity())
     return failures_.raise(failure::kBadArgument);
-  if (!on_screen(x, y) || !on_screen(x + width - 1, y + height - 1))
+  if (!on_screen(x, y) || width > kScreenWidth - x || height > kScreenHeight - y)
     return failures_.raise(failure::kBadArgument);
   const std::uint8_t* src = buffer.data() + 4;
   if (width > 0 && height > 0) {
