@@ -62,15 +62,15 @@ Bytes picture_file(const rt::DisplayMemory& screen) {
   return out;
 }
 
-class FilesTest : public CommandTest {
+class SaveLoadTest : public CommandTest {
  public:
-  FilesTest() {
+  SaveLoadTest() {
     char pattern[] = "/tmp/zgr-files-XXXXXX";
     dir_ = mkdtemp(pattern);
     old_dir_ = fs::current_path();
     fs::current_path(dir_);
   }
-  ~FilesTest() override {
+  ~SaveLoadTest() override {
     fs::current_path(old_dir_);
     for (const fs::path& m : mounts_) umount2(m.c_str(), MNT_DETACH);
     std::error_code ignored;
@@ -165,7 +165,7 @@ TEST(PictureFileName, ANameWithoutADotGetsZgr) {
   for (const Case& c : cases) EXPECT_EQ(picture_file_name(c.typed), c.used) << c.typed;
 }
 
-TEST_F(FilesTest, SaveWritesTheScreenWithoutTheCursorMarkAsA16392ByteFile) {
+TEST_F(SaveLoadTest, SaveWritesTheScreenWithoutTheCursorMarkAsA16392ByteFile) {
   // The cursor in the panel's rows: its mark waits in saved_strip and comes back with it.
   ed.state.cursor_x = 40;
   ed.state.cursor_y = 10;
@@ -183,7 +183,7 @@ TEST_F(FilesTest, SaveWritesTheScreenWithoutTheCursorMarkAsA16392ByteFile) {
   EXPECT_EQ(contents(dir()).size(), 1u) << "no temporary file left beside it";
 }
 
-TEST_F(FilesTest, SaveThenLoadGivesThePictureBackAndTheColourUnderTheCursor) {
+TEST_F(SaveLoadTest, SaveThenLoadGivesThePictureBackAndTheColourUnderTheCursor) {
   ed.state.cursor_x = 300;
   ed.state.cursor_y = 20;
   start(2, 1);
@@ -204,7 +204,7 @@ TEST_F(FilesTest, SaveThenLoadGivesThePictureBackAndTheColourUnderTheCursor) {
   for (int i = 8000; i < 8192; ++i) EXPECT_EQ(runtime.screen[i], static_cast<std::uint8_t>(i)) << i;
 }
 
-TEST_F(FilesTest, ANameWithADotAnywhereIsUsedAsTyped) {
+TEST_F(SaveLoadTest, ANameWithADotAnywhereIsUsedAsTyped) {
   struct Case {
     const char* typed;
     const char* file;
@@ -219,31 +219,31 @@ TEST_F(FilesTest, ANameWithADotAnywhereIsUsedAsTyped) {
   EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(FilesTest, EscOrAnEmptyNameBringsThePanelBackExactly) {
+TEST_F(SaveLoadTest, EscOrAnEmptyNameBringsThePanelBackExactly) {
   struct Case {
     const char* what;
     Next (*command)(Editor&);
     int item;
-    std::function<void(FilesTest&)> keys;
+    std::function<void(SaveLoadTest&)> keys;
   };
   const Case cases[] = {
-      {"Esc in Save", save_picture, 1, [](FilesTest& t) { t.esc(); }},
-      {"Enter in Save", save_picture, 1, [](FilesTest& t) { t.enter(); }},
+      {"Esc in Save", save_picture, 1, [](SaveLoadTest& t) { t.esc(); }},
+      {"Enter in Save", save_picture, 1, [](SaveLoadTest& t) { t.enter(); }},
       {"typing then Esc in Save", save_picture, 1,
-       [](FilesTest& t) {
+       [](SaveLoadTest& t) {
          t.type("abc");
          t.esc();
        }},
       {"Backspace to empty, then Enter in Save", save_picture, 1,
-       [](FilesTest& t) {
+       [](SaveLoadTest& t) {
          t.type("a");
          t.tap(rt::scan::kBackspace);
          t.enter();
        }},
-      {"Esc in Load", load_picture, 2, [](FilesTest& t) { t.esc(); }},
-      {"Enter in Load", load_picture, 2, [](FilesTest& t) { t.enter(); }},
+      {"Esc in Load", load_picture, 2, [](SaveLoadTest& t) { t.esc(); }},
+      {"Enter in Load", load_picture, 2, [](SaveLoadTest& t) { t.enter(); }},
       {"typing then Esc in Load", load_picture, 2,
-       [](FilesTest& t) {
+       [](SaveLoadTest& t) {
          t.type("abc");
          t.esc();
        }},
@@ -259,7 +259,7 @@ TEST_F(FilesTest, EscOrAnEmptyNameBringsThePanelBackExactly) {
   EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(FilesTest, LoadingAMissingFileShowsFileNotFoundAndKeepsPictureAndColour) {
+TEST_F(SaveLoadTest, LoadingAMissingFileShowsFileNotFoundAndKeepsPictureAndColour) {
   start(6, 2);
   ed.state.under_colour = 2;
   EXPECT_EQ(load("nothere"), Next::Drawing);
@@ -304,7 +304,7 @@ std::vector<BadPicture> bad_pictures() {
   };
 }
 
-TEST_F(FilesTest, BadPictureFilesAreReportedAndLoseNothing) {
+TEST_F(SaveLoadTest, BadPictureFilesAreReportedAndLoseNothing) {
   for (const BadPicture& bad : bad_pictures()) {
     failures.clear();
     error_boxes.clear();
@@ -334,7 +334,7 @@ TEST_F(FilesTest, BadPictureFilesAreReportedAndLoseNothing) {
 
 // Names the file system refuses, for Save and for Load: the message, drawing mode after it,
 // the screen as it was and the disk unchanged.
-TEST_F(FilesTest, NamesTheFileSystemRefusesGetTheirMessages) {
+TEST_F(SaveLoadTest, NamesTheFileSystemRefusesGetTheirMessages) {
   fs::create_directory("dir.zgr");
   write_file("plain.zgr", {1, 2, 3});
   struct Case {
@@ -369,7 +369,7 @@ TEST_F(FilesTest, NamesTheFileSystemRefusesGetTheirMessages) {
 }
 
 // A name that stands for something other than a file (here a pipe) is not replaced by one.
-TEST_F(FilesTest, ASaveIsNotPutInPlaceOfAPipe) {
+TEST_F(SaveLoadTest, ASaveIsNotPutInPlaceOfAPipe) {
   ASSERT_EQ(mkfifo("pipe.zgr", 0644), 0);
   start(24, 1);
   EXPECT_EQ(save("pipe"), Next::Drawing);
@@ -378,7 +378,7 @@ TEST_F(FilesTest, ASaveIsNotPutInPlaceOfAPipe) {
   EXPECT_EQ(rows(0, 199), picture());
 }
 
-TEST_F(FilesTest, ASaveThatFillsTheDiskKeepsTheEarlierFile) {
+TEST_F(SaveLoadTest, ASaveThatFillsTheDiskKeepsTheEarlierFile) {
   if (!mount_tmpfs("small", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
   start(9, 1);
   save("small/pic");
@@ -404,7 +404,7 @@ TEST_F(FilesTest, ASaveThatFillsTheDiskKeepsTheEarlierFile) {
   EXPECT_EQ(rows(0, 199), picture());
 }
 
-TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheEarlierFile) {
+TEST_F(SaveLoadTest, AWriteThatFailsHalfWayKeepsTheEarlierFile) {
   start(11, 1);
   save("pic");
   ASSERT_TRUE(failures.empty());
@@ -442,7 +442,7 @@ class FailingSink : public rt::ByteSink {
   bool at_commit_;
 };
 
-TEST_F(FilesTest, EveryCauseOfAFailedWriteHasItsMessage) {
+TEST_F(SaveLoadTest, EveryCauseOfAFailedWriteHasItsMessage) {
   struct Case {
     int error;
     bool at_commit;
@@ -467,7 +467,7 @@ TEST_F(FilesTest, EveryCauseOfAFailedWriteHasItsMessage) {
   }
 }
 
-TEST_F(FilesTest, AWriteProtectedDiskRefusesTheSaveAndKeepsTheFile) {
+TEST_F(SaveLoadTest, AWriteProtectedDiskRefusesTheSaveAndKeepsTheFile) {
   if (!mount_tmpfs("disk", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
   start(13, 1);
   save("disk/pic");
@@ -487,7 +487,7 @@ TEST_F(FilesTest, AWriteProtectedDiskRefusesTheSaveAndKeepsTheFile) {
   EXPECT_EQ(contents(dir()), disk_before);
 }
 
-TEST_F(FilesTest, InADirectoryThatTakesNoNewFileTheFileIsWrittenInPlace) {
+TEST_F(SaveLoadTest, InADirectoryThatTakesNoNewFileTheFileIsWrittenInPlace) {
   fs::create_directory("locked");
   start(16, 1);
   save("locked/pic");
@@ -507,7 +507,7 @@ TEST_F(FilesTest, InADirectoryThatTakesNoNewFileTheFileIsWrittenInPlace) {
   EXPECT_EQ(contents(dir()).size(), 2u);
 }
 
-TEST_F(FilesTest, WithNoFreeInodeTheSaveFailsAndKeepsTheFile) {
+TEST_F(SaveLoadTest, WithNoFreeInodeTheSaveFailsAndKeepsTheFile) {
   if (!mount_tmpfs("few", 64 * 1024)) GTEST_SKIP() << "tmpfs cannot be mounted here";
   umount2((dir() / "few").c_str(), MNT_DETACH);
   ASSERT_EQ(mount("tmpfs", (dir() / "few").c_str(), "tmpfs", 0, "size=65536,nr_inodes=2"), 0);
@@ -521,7 +521,7 @@ TEST_F(FilesTest, WithNoFreeInodeTheSaveFailsAndKeepsTheFile) {
   EXPECT_EQ(contents(dir()), disk_before);
 }
 
-TEST_F(FilesTest, AReadOnlyFileIsNotReplaced) {
+TEST_F(SaveLoadTest, AReadOnlyFileIsNotReplaced) {
   fs::create_directory("locked");
   start(21, 1);
   save("locked/pic");
