@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace zgr::rt {
@@ -87,9 +88,21 @@ class InPlaceSink : public ByteSink {
   off_t written_ = 0;
 };
 
+// A picture reached through a symbolic link is replaced where it lives; the link stays.
+std::string link_target(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (!resolved) return name;
+  std::string target(resolved);
+  std::free(resolved);
+  return target;
+}
+
 }  // namespace
 
-std::unique_ptr<ByteSink> open_replacing_file(const std::string& name, int* error) {
+std::unique_ptr<ByteSink> open_replacing_file(const std::string& link, int* error) {
+  const std::string name = link_target(link);
   struct stat old {};
   const bool exists = ::stat(name.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) {

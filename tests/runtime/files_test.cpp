@@ -231,6 +231,17 @@ TEST_F(FilesTest, SecondSaveReplacesTheFirst) {
   EXPECT_EQ(entries(), std::vector<std::string>{"p.zgr"});
 }
 
+TEST_F(FilesTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
+  fs::create_directory(path("real"));
+  write_bytes(path("real/pic.zgr"), {1});
+  fs::create_symlink("real/pic.zgr", path("link.zgr"));
+  screen_.mem.fill(0x77);
+  files_.BSAVE(path("link.zgr"));
+  EXPECT_TRUE(raised_.empty());
+  EXPECT_TRUE(fs::is_symlink(path("link.zgr")));
+  EXPECT_EQ(read_bytes(path("real/pic.zgr")).size(), 16392u);
+}
+
 TEST_F(FilesTest, ReadOnlyPictureIsNotReplaced) {
   write_bytes(path("ro.zgr"), {1, 2, 3});
   fs::permissions(path("ro.zgr"), fs::perms::owner_read | fs::perms::group_read);
