@@ -114,6 +114,16 @@ TEST(PanelFile, NameBoxIsOutlinedAndBlack) {
     for (int x = 258; x <= 312; ++x) EXPECT_EQ(pixel(s, x, y), 0) << "(" << x << "," << y << ")";
 }
 
+// Save and Load cover columns 173..312 of rows 5..22 while the file name is typed: whatever
+// stands beside the name box must keep to those rows, or pieces of it show round the field.
+TEST(PanelFile, ArtBesideTheNameBoxHidesUnderTheFileDialogue) {
+  const rt::DisplayMemory s = panel_screen();
+  for (int y = 0; y <= 28; ++y) {
+    if (y >= 5 && y <= 22) continue;
+    for (int x = 175; x <= 312; ++x) EXPECT_EQ(pixel(s, x, y), 0) << "(" << x << "," << y << ")";
+  }
+}
+
 // The credit line goes over row 187 in white after start-up has taken rows 170..199.
 TEST(PanelFile, CreditLineStandsOnBlack) {
   const rt::DisplayMemory s = panel_screen();
