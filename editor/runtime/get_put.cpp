@@ -31,19 +31,30 @@ void put_rows(DisplayMemory& screen, int x, int y, int width, int height, const 
   const int shift = 2 * (x & 3);       // bits the picture is moved right within a byte
   const int span = shift + 2 * width;  // bits covered from the first screen byte on
   const int screen_bytes = (span + 7) / 8;
+  const std::uint8_t first_mask = bit_span(shift, span);
+  const std::uint8_t last_mask = bit_span(0, span - 8 * (screen_bytes - 1));
   for (int r = 0; r < height; ++r, src += row_bytes) {
     std::uint8_t* dst = screen.data() + pixel_byte_offset(x, y + r);
     if (shift == 0 && (width & 3) == 0) {
       for (int i = 0; i < row_bytes; ++i) dst[i] = op(dst[i], src[i]);
       continue;
     }
-    for (int i = 0; i < screen_bytes; ++i) {
+    auto put_byte = [&](int i, std::uint8_t m) {
       const unsigned hi = i > 0 ? src[i - 1] : 0;
       const unsigned lo = i < row_bytes ? src[i] : 0;
       const std::uint8_t s = static_cast<std::uint8_t>(((hi << 8 | lo) >> shift) & 0xFF);
-      const std::uint8_t m = bit_span(shift - 8 * i, span - 8 * i);
       dst[i] = static_cast<std::uint8_t>((dst[i] & ~m) | (op(dst[i], s) & m));
+    };
+    if (screen_bytes == 1) {
+      put_byte(0, first_mask & last_mask);
+      continue;
     }
+    put_byte(0, first_mask);
+    for (int i = 1; i < screen_bytes - 1; ++i) {
+      const unsigned two = static_cast<unsigned>(src[i - 1]) << 8 | src[i];
+      dst[i] = op(dst[i], static_cast<std::uint8_t>((two >> shift) & 0xFF));
+    }
+    put_byte(screen_bytes - 1, last_mask);
   }
 }
 
