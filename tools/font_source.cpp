@@ -24,8 +24,9 @@ BuiltFont build_font(const std::vector<std::string>& design_files) {
   for (const std::string& path : design_files)
     merge_glyph_pictures(font.pictures, parse_glyph_pictures(read_file(path), path));
   // The space is never drawn from the table (texts turn it into a pen move), but a pen move is
-  // what it would have to be.
+  // what it would have to be; the no-break space is typed as a character and moves the same.
   font.glyphs[32] = "br4";
+  font.glyphs[255] = "br4";
   for (const auto& [code, picture] : font.pictures) {
     const std::string s = trace_glyph(picture);
     const RenderedGlyph r = render_glyph(s);

@@ -2,6 +2,7 @@
 // base row not marked, would shift a glyph by a row without anyone noticing on the sheet.
 #include "glyph_picture.h"
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -30,14 +31,23 @@ std::vector<std::string> split_lines(std::string_view text) {
   throw FontSourceError(where + ": " + what);
 }
 
-// "== C [from N] [advance N]"
+// "== C [from N] [advance N]", or "== 0xHH" for a code whose character cannot be written.
 GlyphPicture parse_header(const std::string& line, const std::string& where) {
   GlyphPicture g;
   g.source = where;
+  if (line.size() < 4 || line.compare(0, 3, "== ") != 0) fail(where, "bad glyph header");
   std::size_t pos = 3;
-  std::optional<char32_t> ch = rt::next_utf8(line, pos);
-  if (line.size() < 4 || line.compare(0, 3, "== ") != 0 || !ch) fail(where, "bad glyph header");
-  std::optional<std::uint8_t> code = rt::unicode_to_cp866(*ch);
+  std::optional<std::uint8_t> code;
+  const bool hex = line.compare(3, 2, "0x") == 0 && line.size() >= 7 &&
+                   std::isxdigit(static_cast<unsigned char>(line[5])) &&
+                   std::isxdigit(static_cast<unsigned char>(line[6])) &&
+                   (line.size() == 7 || line[7] == ' ');
+  if (hex) {
+    code = static_cast<std::uint8_t>(std::stoi(line.substr(5, 2), nullptr, 16));
+    pos = 7;
+  } else if (const std::optional<char32_t> ch = rt::next_utf8(line, pos)) {
+    code = rt::unicode_to_cp866(*ch);
+  }
   if (!code || *code <= 32) fail(where, "character has no printable CP866 code");
   g.code = *code;
   std::istringstream rest(line.substr(pos));

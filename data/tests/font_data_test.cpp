@@ -82,10 +82,8 @@ TEST(FontFile, IsWhatTheDesignFilesGive) {
 
 TEST(FontFile, CoversTheCharactersTextsAndUsersNeed) {
   std::set<int> needed;
-  for (int c = 33; c <= 126; ++c) needed.insert(c);
-  for (int c = 128; c <= 175; ++c) needed.insert(c);
-  for (int c = 224; c <= 241; ++c) needed.insert(c);
-  needed.insert(252);  // the number sign of the Russian layout
+  for (int c = 33; c <= 175; ++c) needed.insert(c);   // ASCII, 127 for the file-name field, А..п
+  for (int c = 224; c <= 255; ++c) needed.insert(c);  // р..я, Ё ё, the rest; № on the layout
   for (const std::string& text : all_editor_texts())
     for (unsigned char c : text)
       if (c > 32) needed.insert(c);
