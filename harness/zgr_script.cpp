@@ -278,6 +278,19 @@ Outcome Session::run(const Script& script) {
   return Outcome::ScriptUsedUp;  // Editor::run does not return
 }
 
+void Session::queue_batch(const Step& step) {
+  constexpr std::uint8_t kHeld =
+      rt::shift::kCtrl | rt::shift::kAlt | rt::shift::kLeftShift | rt::shift::kRightShift;
+  int presses = 0;
+  while (next_key_ < step.keys.size()) {
+    const rt::KeyEvent& event = step.keys[next_key_++];
+    backend.queue(event);
+    if (event.pressed && !rt::is_modifier_key(event.scan)) ++presses;
+    // A batch ends only where every key is up again.
+    if (presses >= kBatchPresses && !event.pressed && !(event.shift & kHeld)) break;
+  }
+}
+
 void Session::on_idle() {
   last_wait_ = std::chrono::steady_clock::now();
   // A command that waits for a key would run the script inside itself.
@@ -294,14 +307,20 @@ void Session::on_idle() {
     started_ = true;
     return;
   }
+  // A long line's keys go in a batch at a time, so that none is lost to a full key buffer.
+  if (current_ > 0 && next_key_ < steps[current_ - 1].keys.size()) {
+    queue_batch(steps[current_ - 1]);
+    return;
+  }
   // The step whose keys were queued last has now been taken in: its commands act.
   if (current_ > 0)
     for (const Command& command : steps[current_ - 1].commands) command(*this);
   while (current_ < steps.size()) {
     const Step& step = steps[current_++];
     current_line_ = step.line;
+    next_key_ = 0;
     if (!step.keys.empty()) {
-      for (const rt::KeyEvent& event : step.keys) backend.queue(event);
+      queue_batch(step);
       return;
     }
     // Nothing to type: the editor is already waiting, so the commands act at once.

@@ -8,8 +8,10 @@
 //   which toggle that lock; "quoted UTF-8 text", typed as the keys that give it (Latin
 //   characters in the US layout, Russian letters in the Russian one);
 //   dump FILE (the screen as a 16,392-byte picture file), png FILE, state (one line of output).
-// The keys of a step are queued together; once the editor next waits for a key with nothing
-// left to read, the step's commands run in order and the next step's keys are queued.
+// The keys of a step are queued together (a step of more than 200 keys in batches of 200,
+// each once the editor waits again, since the key buffer holds 256); once the editor next
+// waits for a key with nothing left to read, the step's commands run in order and the next
+// step's keys are queued.
 #pragma once
 
 #include <atomic>
@@ -102,10 +104,14 @@ class Session {
 
  private:
   void on_idle();
+  // Queues the step's next keys: up to kBatchPresses presses, well within the key buffer.
+  void queue_batch(const Step& step);
+  static constexpr int kBatchPresses = 200;
 
   bool in_idle_ = false;
   const Script* script_ = nullptr;
-  std::size_t current_ = 0;  // steps before this one have had their keys queued
+  std::size_t current_ = 0;   // steps before this one have had their keys queued
+  std::size_t next_key_ = 0;  // the first key event of step current_ - 1 not yet queued
   bool started_ = false;
   std::atomic<std::chrono::steady_clock::time_point> last_wait_;
   std::atomic<int> current_line_{0};

@@ -147,6 +147,12 @@ TEST_F(StateLineTest, LastKeyIsWrittenAsHexBytes) {
   run();
 }
 
+TEST_F(StateLineTest, LongLinesLoseNoKeys) {
+  // Text mode on, then 1,000 characters on one line: each moves the cursor one step.
+  run_text("Right\nRight\nEnter\nEsc\n\"" + std::string(1000, 'a') + "\"\n");
+  EXPECT_EQ(ed().state.cursor_x, 1160);
+}
+
 // zgr-run as a program.
 class ZgrRunTest : public ScriptTest {
  protected:
