@@ -79,10 +79,14 @@ class Editor {
   std::string_view waiting_loop = "startup";
 
   // Shared helpers of drawing and menu mode.
+  // The cursor point in colour 3, or 0 when under_colour is 3; reads nothing.
   void mark_cursor();
+  // under_colour from the screen (-1 off it), then the mark.
   void show_cursor();
+  // The drawing-mode traps ON, then STOP, one by one in the order 11..22, 1..5.
   void enable_editor_keys();
   void hold_editor_keys();
+  // Traps 12, 13 and 20 ON, then STOP.
   void enable_menu_keys();
   void hold_menu_keys();
   // One poll of the keyboard into last_key (INKEY); never waits.
@@ -92,6 +96,8 @@ class Editor {
 };
 
 // Names the polling loop for the harness while it runs, and restores the outer name after.
+// The names: menu, drawing, prompt, chooser, error, block-select, block-move, circle, paint,
+// help, input.
 class LoopName {
  public:
   LoopName(Editor& editor, std::string_view name) : editor_(editor), outer_(editor.waiting_loop) {
