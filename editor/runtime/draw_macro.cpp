@@ -44,12 +44,11 @@ class MacroReader {
     skip_spaces();
     if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
       return std::nullopt;
-    long value = 0;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-      value = value * 10 + (text_[pos_++] - '0');
-      if (value > kLargestNumber) *bad = true;
-    }
-    return static_cast<int>(value);
+    int value = 0;
+    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+      value = std::min(value * 10 + (text_[pos_++] - '0'), kLargestNumber + 1);
+    if (value > kLargestNumber) *bad = true;
+    return value;
   }
   // A number with an optional sign; reports whether a sign was written.
   std::optional<int> signed_number(bool* bad, bool* had_sign) {
@@ -84,19 +83,20 @@ void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_ba
   int tx = dx, ty = dy;
   if (relative && draw_angle_ != 0) {
     if (!draw_turned_) {
-      // Quarter turns anticlockwise, stretched across by the pixel shape, cut towards zero.
+      // Quarter turns anticlockwise, stretched across by the pixel shape (6/5 wide, 5/6
+      // high), cut towards zero.
       switch (draw_angle_) {
         case 90:
-          tx = static_cast<int>(dy / kPixelAspect);
-          ty = static_cast<int>(-dx * kPixelAspect);
+          tx = dy * 6 / 5;
+          ty = -dx * 5 / 6;
           break;
         case 180:
           tx = -dx;
           ty = -dy;
           break;
         case 270:
-          tx = static_cast<int>(-dy / kPixelAspect);
-          ty = static_cast<int>(dx * kPixelAspect);
+          tx = -dy * 6 / 5;
+          ty = dx * 5 / 6;
           break;
       }
     } else {

@@ -39,6 +39,7 @@ TEST_F(GraphicsTest, BadArgumentsFailWithFiveAndDrawNothing) {
       {"DRAW scale 0", [&] { gfx_.DRAW("S0R5"); }},
       {"DRAW angle 361", [&] { gfx_.DRAW("TA361R5"); }},
       {"DRAW length over 32767", [&] { gfx_.DRAW("R32768"); }},
+      {"DRAW endless digits", [&] { gfx_.DRAW("R99999999999999999999999"); }},
       {"DRAW T without A", [&] { gfx_.DRAW("T45R5"); }},
       {"DRAW M without y", [&] { gfx_.DRAW("M10,"); }},
       {"DRAW C without number", [&] { gfx_.DRAW("CR5"); }},
@@ -128,6 +129,16 @@ TEST_F(GraphicsTest, UnknownDrawCommandKeepsWhatCameBefore) {
   EXPECT_EQ(gfx_.POINT(13, 10), 3);
   EXPECT_EQ(gfx_.POINT(14, 10), 0);
   EXPECT_EQ(gfx_.pen_x(), 13);
+}
+
+TEST_F(GraphicsTest, QuarterTurnsStretchByTheExactPixelShape) {
+  gfx_.DRAW("BM100,100A1R6");  // up 6 * 5/6 = 5
+  EXPECT_EQ(gfx_.pen_x(), 100);
+  EXPECT_EQ(gfx_.pen_y(), 95);
+  gfx_.DRAW("A3U5");  // right 5 * 6/5 = 6
+  EXPECT_EQ(gfx_.pen_x(), 106);
+  gfx_.DRAW("A1BM+0,+0TA90R6");  // TA rounds: the same 5 up
+  EXPECT_EQ(gfx_.pen_y(), 90);
 }
 
 TEST_F(GraphicsTest, DrawLettersInEitherCase) {
