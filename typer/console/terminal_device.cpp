@@ -98,6 +98,16 @@ void install_handlers() {
   });
 }
 
+// Capability strings go to the terminal the device runs on (putp would pick stdout).
+std::FILE* g_cap_out = stdout;
+int put_cap_char(int c) {
+  return std::fputc(c, g_cap_out);
+}
+void write_cap(const char* s) {
+  tputs(s, 1, put_cap_char);
+  std::fflush(g_cap_out);
+}
+
 void append_cap(std::string& out, const char* name) {
   const char* s = tigetstr(const_cast<char*>(name));
   if (s != nullptr && s != reinterpret_cast<const char*>(-1)) out += s;
@@ -243,10 +253,7 @@ void TerminalDevice::Impl::make_reset_string() {
 void TerminalDevice::Impl::leave_alternate_screen() {
   refresh();
   const char* rmcup = tigetstr(const_cast<char*>("rmcup"));
-  if (rmcup != nullptr && rmcup != reinterpret_cast<const char*>(-1)) {
-    putp(rmcup);
-    fflush(stdout);
-  }
+  if (rmcup != nullptr && rmcup != reinterpret_cast<const char*>(-1)) write_cap(rmcup);
   clearok(curscr, TRUE);
 }
 
@@ -423,6 +430,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   }
   g_tty_fd = in_fd;
   g_out_fd = out_fd;
+  g_cap_out = options.out;
   g_terminate_signal = 0;
   if (options.own_process) install_handlers();  // before curses, which then keeps its hands off
 
@@ -463,6 +471,9 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   impl->colours = has_colors();
   if (impl->colours) {
     start_color();
+    // Pair 0 stays the terminal's own colours: beyond the 80x25 field and in the too-small
+    // message; every cell of the field has an explicit pair.
+    use_default_colors();
     impl->sixteen_colours = COLORS >= 16;
   }
   impl->define_keypad_keys();
@@ -474,19 +485,18 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
 
 TerminalDevice::~TerminalDevice() {
   if (tone_) tone_->set_tone(0);
-  const int lines = LINES;
+  const int height = LINES;
   endwin();
   // The prompt goes on the row below the game's screen (scrolling when the window has none).
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
-    if (lines > kRows) {
-      putp(tiparm(cup, kRows, 0));
+    if (height > kRows) {
+      write_cap(tiparm(cup, kRows, 0));
     } else {
-      putp(tiparm(cup, lines - 1, 0));
-      putp("\r\n");
+      write_cap(tiparm(cup, height - 1, 0));
+      write_cap("\r\n");
     }
   }
-  std::fflush(stdout);
   delscreen(impl_->screen);
   g_terminal_taken = false;
   if (impl_->saved_stderr >= 0) {
