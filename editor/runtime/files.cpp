@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -34,8 +35,9 @@ bool bad_name(const std::string& name) {
   return name.empty() || name.find('\0') != std::string::npos;
 }
 
-// Reads the whole file; 0 or an errno.
-int read_file(const std::string& name, std::vector<std::uint8_t>& out) {
+// Reads the file, or its first `limit` bytes; 0 or an errno.
+int read_file(const std::string& name, std::vector<std::uint8_t>& out,
+              std::size_t limit = SIZE_MAX) {
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat st {};
@@ -45,8 +47,8 @@ int read_file(const std::string& name, std::vector<std::uint8_t>& out) {
   }
   out.clear();
   std::array<std::uint8_t, 16384> chunk;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+  while (out.size() < limit) {
+    const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), limit - out.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       const int e = errno;
@@ -148,8 +150,9 @@ void FileServices::BSAVE(const std::string& name, int offset, int length) {
 
 void FileServices::BLOAD(const std::string& name, std::optional<int> offset) {
   if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  // The header's length field cannot ask for more than 65535 bytes.
   std::vector<std::uint8_t> file;
-  if (const int error = read_file(name, file); error != 0)
+  if (const int error = read_file(name, file, kHeaderBytes + 0xFFFF); error != 0)
     return failures_.raise(failure_for_errno(error, name));
   // Not a memory-image file: nothing is loaded.
   if (file.empty() || file[0] != kMarker) return failures_.raise(failure::kBadFileNumber);
