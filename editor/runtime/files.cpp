@@ -166,7 +166,7 @@ void FileServices::BLOAD(const std::string& name, std::optional<int> offset) {
   const std::size_t room =
       start < kDisplayBytes ? static_cast<std::size_t>(kDisplayBytes - start) : 0;
   const std::size_t count = std::min({static_cast<std::size_t>(length), held, room});
-  std::copy_n(file.begin() + kHeaderBytes, count, screen_.begin() + start);
+  if (count > 0) std::copy_n(file.begin() + kHeaderBytes, count, screen_.begin() + start);
 }
 
 void FileServices::OPEN_INPUT(const std::string& name) {
