@@ -21,6 +21,10 @@ void save_current_bank(Editor& ed) {
 
 void switch_bank(Editor& ed, int bank) {
   if (!valid_bank(bank)) return;
+  // A window that serves F1..F5 has already switched the arrows, Ctrl and Alt ON. Should a step
+  // below fail (a held block's rectangle off the screen), the error box's key poll would serve
+  // them inside the error handler, and a second failure there ends the program.
+  ed.hold_editor_keys();
   EditorState& s = ed.state;
   if (ed.block_taken == 1) toggle_block_marker(ed);
   save_current_bank(ed);

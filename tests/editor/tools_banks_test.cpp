@@ -95,5 +95,38 @@ TEST_F(BankTest, BlockTakenInBank1IsStampedIntoBank3AndLeavesNoMarkerBehind) {
   run();
 }
 
+// A held block whose rectangle lies off the screen (taken after a start on row 0): the switch's
+// marker PUTs fail, and an arrow pressed while their error box shows must wait for the next
+// window rather than run inside the error handler, where its own failure would end the program.
+TEST_F(BankTest, ArrowPressedDuringAFailedSwitchWaitsForTheNextWindow) {
+  start_at(100, 0);
+  keys("\"b\" Esc Esc Enter Esc Esc Esc Esc",
+       [](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
+  keys("F2", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "erasing the marker"; });
+  keys("Up", [](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "error");
+    EXPECT_EQ(e.state.cursor_y, 0);
+  });
+  keys("Esc", [](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "error") << "drawing the marker";
+    EXPECT_EQ(e.state.current_bank, 2);
+  });
+  keys("Esc", [](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "error") << "the Up of the next window erasing the marker";
+    EXPECT_EQ(e.state.cursor_y, 0);
+  });
+  keys("Esc Esc", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "block-move");
+    EXPECT_EQ(e.state.cursor_y, 1);
+    expect_screen(Screen{}, "blank bank 2, no marker could be drawn");
+  });
+  keys("Esc Esc F1", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "drawing");
+    EXPECT_EQ(e.block_taken, 0);
+    expect_screen(picture_marked(e), "bank 1 as it was");
+  });
+  run();
+}
+
 }  // namespace
 }  // namespace zgr::testing
