@@ -108,7 +108,7 @@ void draw_boxes_screen(Screen& s, const GlyphTable& glyphs) {
   // A file name being typed, with the caret after it.
   const std::string typed = "picture.zgr";
   for (std::size_t i = 0; i < typed.size(); ++i) {
-    g.PSET(206 + 4 * static_cast<int>(i), 17 + 0, 0);
+    g.PSET(206 + 4 * static_cast<int>(i), 17, 0);
     g.DRAW("c3");
     g.DRAW(glyphs[static_cast<unsigned char>(typed[i])]);
   }
