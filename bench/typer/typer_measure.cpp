@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,10 +48,16 @@ void read_for(std::chrono::milliseconds span) {
   }
 }
 
+// Processor time of all the program's threads (the audio ones included).
 double cpu_ms() {
-  std::ifstream in("/proc/" + std::to_string(child) + "/schedstat");
   double ns = 0;
-  in >> ns;
+  const std::string tasks = "/proc/" + std::to_string(child) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream in(task.path() / "schedstat");
+    double t = 0;
+    in >> t;
+    ns += t;
+  }
   return ns / 1e6;
 }
 

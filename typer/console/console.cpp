@@ -98,7 +98,7 @@ void Console::delay_ms(int ms) {
 }
 
 void Console::end() {
-  device_.present(screen_);
+  device_.finish(screen_);
 }
 
 }  // namespace typer

@@ -25,6 +25,8 @@ class ConsoleDevice {
   virtual void wait_input() = 0;
   // Makes the screen visible as it is now. May wait while the display cannot show it.
   virtual void present(const TextScreen& screen) = 0;
+  // The last present of a run: shows the screen if it can, never waits.
+  virtual void finish(const TextScreen& screen) { present(screen); }
   // Waits ms milliseconds (returns early only for an event).
   virtual void sleep_ms(int ms) = 0;
   // Sounds a square tone of hz hertz; 0 silences it.

@@ -70,7 +70,10 @@ struct SdlTone::Impl {
     want.callback = &Impl::fill;
     want.userdata = this;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device == 0) return;
+    if (device == 0) {
+      SDL_Quit();  // no device: nor any of SDL's threads (the ALSA hot-plug watch) either
+      return;
+    }
     rate = have.freq;
     SDL_PauseAudioDevice(device, 0);
     playing = true;
@@ -84,8 +87,10 @@ SdlTone::SdlTone() : impl_(std::make_unique<Impl>()) {
 SdlTone::~SdlTone() {
   impl_->hz = 0;
   impl_->opener.join();
-  if (impl_->device != 0) SDL_CloseAudioDevice(impl_->device);
-  SDL_Quit();
+  if (impl_->device != 0) {
+    SDL_CloseAudioDevice(impl_->device);
+    SDL_Quit();
+  }
 }
 
 void SdlTone::set_tone(int hz) {

@@ -528,7 +528,7 @@ void TerminalDevice::wait_input() {
   if (g_resized) impl_->handle_resize();
 }
 
-void TerminalDevice::present(const TextScreen& screen) {
+void TerminalDevice::finish(const TextScreen& screen) {
   if (g_resized) impl_->handle_resize();
   if (screen.version() != impl_->presented_version) {
     for (int row = 1; row <= kRows; ++row)
@@ -539,10 +539,13 @@ void TerminalDevice::present(const TextScreen& screen) {
     impl_->presented_version = screen.version();
     if (!impl_->too_small) impl_->paint();
   }
-  if (impl_->too_small) {
-    if (!impl_->message_shown) impl_->show_too_small();
-    impl_->wait_for_room();
-  }
+  if (impl_->too_small && !impl_->message_shown) impl_->show_too_small();
+}
+
+// While the window is too small the game waits here until it is large enough again.
+void TerminalDevice::present(const TextScreen& screen) {
+  finish(screen);
+  if (impl_->too_small) impl_->wait_for_room();
 }
 
 void TerminalDevice::sleep_ms(int ms) {

@@ -37,6 +37,7 @@ class TerminalDevice : public ConsoleDevice {
   DeviceEvents poll(KeyQueue& keys) override;
   void wait_input() override;
   void present(const TextScreen& screen) override;
+  void finish(const TextScreen& screen) override;
   void sleep_ms(int ms) override;
   void tone(int hz) override;
   void bell() override;
