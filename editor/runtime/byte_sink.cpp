@@ -109,6 +109,11 @@ std::unique_ptr<ByteSink> open_replacing_file(const std::string& link, int* erro
     *error = EISDIR;
     return nullptr;
   }
+  // A pipe or a device under the name is no picture to replace.
+  if (exists && !S_ISREG(old.st_mode)) {
+    *error = EACCES;
+    return nullptr;
+  }
   // A read-only picture is not replaced, even by a user whom the system would let do it: the
   // rename below would not ask.
   if (exists && ((old.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0)) {

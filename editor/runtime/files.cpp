@@ -38,12 +38,14 @@ bool bad_name(const std::string& name) {
 // Reads the file, or its first `limit` bytes; 0 or an errno.
 int read_file(const std::string& name, std::vector<std::uint8_t>& out,
               std::size_t limit = SIZE_MAX) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting for a writer should the name be a pipe; only plain files are read.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
     ::close(fd);
-    return EISDIR;
+    return e;
   }
   out.clear();
   std::array<std::uint8_t, 16384> chunk;

@@ -219,6 +219,21 @@ TEST_F(FilesTest, NamesThatCannotBeReachedGiveTheirFailureNumbers) {
   EXPECT_EQ(entries(), std::vector<std::string>{"sub"}) << "no temporaries are left behind";
 }
 
+TEST_F(FilesTest, PipesAndDevicesAreNeitherReadNorReplaced) {
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+  for (const std::string& name : {path("pipe"), std::string("/dev/zero")}) {
+    raised_.clear();
+    files_.BLOAD(name, 0);  // must not wait for a writer or read for ever
+    files_.OPEN_INPUT(name);
+    EXPECT_EQ(raised_, (std::vector<int>{75, 75})) << name;
+  }
+  raised_.clear();
+  files_.BSAVE(path("pipe"));
+  EXPECT_EQ(raised_, std::vector<int>{75});
+  EXPECT_TRUE(fs::is_fifo(path("pipe")));
+  EXPECT_EQ(entries(), std::vector<std::string>{"pipe"});
+}
+
 TEST_F(FilesTest, SecondSaveReplacesTheFirst) {
   screen_.mem.fill(0x55);
   files_.BSAVE(path("p.zgr"));
