@@ -137,7 +137,6 @@ TEST_F(StartupTest, MissingFontIsReportedOnceForTheOpenAndOnceForEachOf255Reads)
   for (int i = 0; i < 255; ++i) escs += "Esc ";
   const std::string script = "state\n" + escs + "\nstate\nEsc\nstate\n";
   std::vector<std::string> expected_modes = {"error", "error", "menu"};
-  script_.steps.clear();
   std::string error;
   std::optional<script::Script> parsed = script::parse_script(script, error);
   ASSERT_TRUE(parsed) << error;
