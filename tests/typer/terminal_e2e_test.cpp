@@ -363,6 +363,16 @@ TEST(TerminalEndToEnd, ATooSmallWindowGetsAMessageAndTheGameGoesOnWhenLarger) {
   t.expect_usable_terminal();
 }
 
+TEST(TerminalEndToEnd, TheBreakKeyEndsTheGameWhileTheWindowIsTooSmall) {
+  REQUIRE_TMUX();
+  Tmux t("small-break");
+  t.start(kTyper, 70, 25);
+  ASSERT_TRUE(t.wait_for_text("слишком мало")) << t.capture();
+  t.keys("C-c");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  t.expect_usable_terminal();
+}
+
 TEST(TerminalEndToEnd, AnUnknownTerminalTypeGetsAClearMessage) {
   REQUIRE_TMUX();
   Tmux t("unknown");
