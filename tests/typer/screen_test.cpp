@@ -104,8 +104,12 @@ TEST_F(StartScreen, BannerIsWhiteStrokesWithShadingDownAndRight) {
       const bool stroke_up_left = r > 3 && c > 2 && s.screen().cell(c - 1, r - 1).ch == 177;
       strokes += stroke;
       EXPECT_TRUE(cell.ch == 177 || cell.ch == 176 || cell.ch == ' ') << c << "," << r;
-      if (!stroke) EXPECT_EQ(cell.ch == 176, stroke_up_left) << "shade at " << c << "," << r;
-      if (r == 8) EXPECT_NE(cell.ch, 177) << "row 8 holds only shading";
+      if (!stroke) {
+        EXPECT_EQ(cell.ch == 176, stroke_up_left) << "shade at " << c << "," << r;
+      }
+      if (r == 8) {
+        EXPECT_NE(cell.ch, 177) << "row 8 holds only shading";
+      }
     }
   EXPECT_GT(strokes, 60);
   // Strokes reach column 34 and their shading column 35, the last cell of the banner.

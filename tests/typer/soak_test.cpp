@@ -49,9 +49,10 @@ TEST(Soak, RandomKeysNeverGarbleTheScreen) {
           ASSERT_TRUE(have_start);
           for (int r = 1; r <= kRows; ++r)
             for (int c = 1; c <= kColumns; ++c)
-              if (fixed_cell(c, r))
+              if (fixed_cell(c, r)) {
                 ASSERT_EQ(s.screen().cell(c, r), start.cell(c, r))
                     << "seed " << seed << " cell " << c << "," << r << " at " << s.device.now();
+              }
         });
     }
     s.run();

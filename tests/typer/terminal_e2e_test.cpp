@@ -330,7 +330,9 @@ TEST_P(WaysOut, LeaveTheTerminalUsable) {
     kill(pid, w.signal);
   }
   ASSERT_TRUE(t.wait_for_text("rc=" + std::to_string(w.status))) << t.capture();
-  if (w.signal == 0) EXPECT_NE(t.capture("-S -").find("^C"), std::string::npos) << t.capture();
+  if (w.signal == 0) {
+    EXPECT_NE(t.capture("-S -").find("^C"), std::string::npos) << t.capture();
+  }
   t.expect_usable_terminal();
 }
 
