@@ -154,6 +154,12 @@ TEST_F(TyperRun, BadScriptsNameTheLine) {
   }
 }
 
+TEST_F(TyperRun, ADumpThatCannotBeWrittenNamesItsLine) {
+  const Result r = run("at 0 \"x\"\nat 10 dump /nonexistent-dir/d.txt\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("script.txt:2: cannot write"), std::string::npos) << r.err;
+}
+
 TEST_F(TyperRun, AMissingScriptIsAnError) {
   const std::string cmd = "'" TYPER_RUN_PATH "' /nonexistent/script 2>/dev/null";
   const int raw = std::system(cmd.c_str());
