@@ -43,10 +43,10 @@ colours() {
   "$BIN/picture-probe" "$@" || fail "cannot read $1"
 }
 
-# expect_error_box DUMP X0: the cyan box stands at rows 0..9 from column X0 to the right edge on
-# a black picture, its text drawn in white.
+# expect_error_box DUMP X0 [bare]: the cyan box stands at rows 0..9 from column X0 to the right
+# edge on a black picture, its text drawn in white (with "bare", no font: no text at all).
 expect_error_box() {
-  local dump=$1 x0=$2 c
+  local dump=$1 x0=$2 c white
   # Left of the text and at the right edge the box is plain cyan (a letter such as "Д" reaches
   # one column left of its start, wide letters carry the text a few pixels past column 312).
   c=$(colours "$dump" "$x0" 0 $((x0 + 2)) 9)
@@ -58,7 +58,11 @@ expect_error_box() {
   [ "$c" = "10 0 0 0" ] || fail "column $((x0 - 1)) left of the box: colours $c"
   # The message: white glyphs on the cyan.
   read -r _ _ _ white < <(colours "$dump" "$x0" 0 319 9)
-  [ "$white" -gt 50 ] || fail "no message text in the box ($white white pixels)"
+  if [ "${3:-}" = bare ]; then
+    [ "$white" -eq 0 ] || fail "text in the box of a start-up without a font ($white pixels)"
+  else
+    [ "$white" -gt 50 ] || fail "no message text in the box ($white white pixels)"
+  fi
 }
 
 # A picture file of the start-up screen, to stand as the old file a save must not harm.

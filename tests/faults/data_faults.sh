@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The editor's data files unreadable or broken: zgr-run --dir DIR with a bad zgr.typ or zgr.scr
+# in DIR. The editor must start, show each failure in its error box, and after the last Esc
+# reach menu mode and work; never crash.
+#   data_faults.sh BIN_DIR CASE
+# CASE: font_dir, font_pipe, font_dangling, font_denied, font_garbage,
+#       panel_dir, panel_pipe, panel_dangling, panel_denied, panel_garbage, panel_short,
+#       panel_overlong, both_dir
+set -u
+BIN=$1
+CASE=$2
+. "$(dirname "$0")/lib.sh"
+
+WORK=$(mktemp -d)
+[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
+chmod 755 "$WORK"
+mkdir -m 777 "$WORK/dumps"  # writable by the unprivileged user of the *_denied cases
+dir=$WORK/data
+mkdir "$dir"
+cp "$BIN/zgr.typ" "$BIN/zgr.scr" "$dir/"
+
+# Bytes that are neither a font nor a picture, the same on every run.
+garbage() {
+  LC_ALL=C awk -v n="$1" 'BEGIN { srand(7); for (i = 0; i < n; i++) printf "%c", int(rand() * 255) + 1 }'
+}
+
+as_user=""
+case $CASE in
+  *_dir) file=${CASE%_dir} ;;
+  *) file=${CASE%%_*} ;;
+esac
+[ "$file" = font ] && name=zgr.typ || name=zgr.scr
+case $CASE in
+  both_dir)
+    rm "$dir/zgr.typ" "$dir/zgr.scr"
+    mkdir "$dir/zgr.typ" "$dir/zgr.scr"
+    reports=257 x0=188 box=bare ;;  # the font's 256, then the panel's
+  *_dir)
+    rm "$dir/$name" && mkdir "$dir/$name"
+    x0=188 ;;  # "Имя файла ошибочно"
+  *_pipe)
+    rm "$dir/$name" && mkfifo "$dir/$name"
+    x0=188 ;;
+  *_dangling)
+    rm "$dir/$name" && ln -s nowhere "$dir/$name"
+    x0=204 ;;  # "Файл не найден"
+  *_denied)
+    chmod 000 "$dir/$name"
+    if [ "$(id -u)" -eq 0 ]; then
+      # Root reads any file: run the editor as nobody instead.
+      command -v setpriv >/dev/null || skip "setpriv is needed to drop root"
+      as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+      $as_user test -x "$BIN/zgr-run" 2>/dev/null || skip "nobody cannot run $BIN/zgr-run"
+    fi
+    x0=188 ;;
+  font_garbage)
+    garbage 6000 >"$dir/zgr.typ"
+    x0="" ;;  # whatever the broken glyphs raise
+  panel_garbage)
+    garbage 16392 >"$dir/zgr.scr"
+    x0=188 ;;  # no marker: "Неизвестная ошибка"
+  panel_short)
+    head -c 3 "$BIN/zgr.scr" >"$dir/zgr.scr"
+    x0=216 ;;  # "Конец файла"
+  panel_overlong)
+    # A header asking for 65535 bytes from offset 12288: only what fits is loaded.
+    { printf '\375\000\270\000\060\377\377'; head -c 70000 /dev/zero | tr '\0' 'U'; } >"$dir/zgr.scr"
+    x0="" reports=0 ;;
+  *)
+    echo "unknown case $CASE"
+    exit 2 ;;
+esac
+if [ "$file" = font ] && [ -z "${reports:-}" ] && [ "$CASE" != font_garbage ]; then
+  reports=256 box=bare  # the file, then each of its 255 fields
+fi
+
+script="state
+dump $WORK/dumps/first.pic"
+for _ in $(seq 300); do script+=$'\nEsc\nstate'; done
+printf '%s\n' "$script" >"$WORK/script"
+status=0
+timeout 120 $as_user "$BIN/zgr-run" --dir "$dir" "$WORK/script" >"$WORK/out" 2>"$WORK/err" || status=$?
+[ "$status" -eq 0 ] || fail "zgr-run ended with status $status"
+if grep -qE 'Sanitizer|runtime error' "$WORK/err"; then fail "sanitizer report"; fi
+
+modes=$(sed -n 's/^mode=\([a-z-]*\).*/\1/p' "$WORK/out")
+errors=$(awk '$0 != "error" { exit } { n++ } END { print n + 0 }' <<<"$modes")
+first_other=$(sed -n "$((errors + 1))p" <<<"$modes")
+[ "$first_other" = menu ] || fail "after $errors reports the editor is in '$first_other', not menu"
+if [ -n "${reports:-}" ]; then
+  [ "$errors" -eq "$reports" ] || fail "$errors reports, expected $reports"
+else
+  [ "$errors" -ge 1 ] || fail "no report"
+fi
+[ -n "$x0" ] && expect_error_box "$WORK/dumps/first.pic" "$x0" ${box:-}
+# Past the reports, Esc alternates drawing and menu mode as always.
+[ "$(sed -n "$((errors + 2))p" <<<"$modes")" = drawing ] || fail "Esc did not enter drawing mode"
+echo "ok: $CASE ($errors reports)"
