@@ -8,14 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "editor_texts.h"
 #include "font_file.h"
 #include "glyph_render.h"
 #include "png_canvas.h"
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 
 namespace zgr::tools {
 namespace {
+using namespace zgr::texts;
 
 constexpr int kScale = 4;
 
@@ -124,6 +125,7 @@ void draw_help_screen(Screen& s, const GlyphTable& glyphs) {
   g.LINE(2, 31, 318, 198, 2, rt::LineStyle::FilledBox);
   int y = 50;
   for (std::string_view utf8 : kHelpLines) {
+    if (utf8 == "/") break;
     const std::string line = rt::cp866(utf8);
     for (int pass = 0; pass < 2; ++pass) {
       const int x = pass == 0 ? 30 : 29, base = pass == 0 ? y : y - 1;

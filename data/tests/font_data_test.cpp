@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data_files.h"
-#include "editor_texts.h"
+#include "text/editor_texts.h"
 #include "font_file.h"
 #include "font_source.h"
 #include "glyph_render.h"
@@ -17,6 +17,7 @@
 
 namespace zgr::tools {
 namespace {
+using namespace zgr::texts;
 
 using test::font_file_path;
 using test::read_file;
@@ -264,6 +265,7 @@ TEST(EditorTexts, PromptsAndLabelsStandClearOfTheShiftedName) {
 
 TEST(EditorTexts, HelpLinesFitThePageAndTheirColumns) {
   for (std::string_view line : kHelpLines) {
+    if (line == "/") break;  // the end of the text
     const std::string text = rt::cp866(line);
     const std::size_t slash = text.find('/');
     const auto left = text_pixels(29, 100, text.substr(0, slash));

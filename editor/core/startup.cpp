@@ -4,6 +4,7 @@
 #include "files/data_files.h"
 #include "files/error_handler.h"
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 #include "text/font.h"
 #include "text/prompts.h"
 #include "tools/screen_banks.h"
@@ -11,12 +12,10 @@
 namespace zgr {
 
 void fill_menu_names(Editor& ed) {
-  static constexpr std::string_view kNames[2][7] = {
-      {"Запись", "Считывание", "Очистка", "Краски", "Текст", "Помощь", "Выход"},
-      {"Черный", "Голубой", "Красный", "Белый", "Красно-синий", "Красно-белый", "Граница"}};
-  for (int page = 1; page <= 2; ++page)
-    for (int item = 1; item <= 7; ++item)
-      ed.menu_names[page][item] = rt::cp866(kNames[page - 1][item - 1]);
+  for (int item = 1; item <= 7; ++item) {
+    ed.menu_names[1][item] = rt::cp866(texts::kMenuNames[item - 1]);
+    ed.menu_names[2][item] = rt::cp866(texts::kPaintNames[item - 1]);
+  }
 }
 
 void start_up(Editor& ed) {
@@ -46,7 +45,7 @@ void start_up(Editor& ed) {
   g.GET(0, 0, 319, 29, ed.panel_strip);
   g.GET(0, 170, 319, 199, ed.saved_strip);
   // 13. The credit line, centred on column 160.
-  const std::string credit = rt::cp866(kCreditText);
+  const std::string credit = rt::cp866(texts::kCreditLine);
   draw_text(ed, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
   // 14. Glide the slider from item 1 to item 3.
   s.menu_item = 3;

@@ -2,14 +2,9 @@
 // Run once by Editor::run before menu mode.
 #pragma once
 
-#include <string_view>
-
 #include "core/editor.h"
 
 namespace zgr {
-
-// The credit line drawn near the bottom of the start-up screen (UTF-8 here, CP866 on screen).
-inline constexpr std::string_view kCreditText = "Графический редактор ZGR";
 
 // Runs once when the program starts; menu mode follows (Editor::run opens it).
 void start_up(Editor& ed);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 #include "text/font.h"
 
 namespace zgr {
@@ -14,25 +15,20 @@ std::string error_message(int number) {
     std::string_view text;
   };
   static constexpr Row kMessages[] = {
-      {f::kFileNotFound, "Файл не найден"},
-      {f::kDeviceIo, "Ошибка ввода-вывода"},
-      {f::kDiskFull, "Диск заполнен"},
-      {f::kInputPastEnd, "Конец файла"},
-      {f::kBadFileName, "Неправильное имя файла"},
-      {f::kTooManyFiles, "Слишком много файлов"},
-      {f::kWriteProtected, "Диск защищен"},
-      {f::kDiskNotReady, "Диск не готов"},
-      {f::kDiskMedia, "Ошибка на диске"},
-      {f::kAccessDenied, "Имя файла ошибочно"},
-      {f::kPathNotFound, "Подоглавление не найдено"},
+      {f::kFileNotFound, texts::kErrorMessages[0]},   {f::kDeviceIo, texts::kErrorMessages[1]},
+      {f::kDiskFull, texts::kErrorMessages[2]},       {f::kInputPastEnd, texts::kErrorMessages[3]},
+      {f::kBadFileName, texts::kErrorMessages[4]},    {f::kTooManyFiles, texts::kErrorMessages[5]},
+      {f::kWriteProtected, texts::kErrorMessages[6]}, {f::kDiskNotReady, texts::kErrorMessages[7]},
+      {f::kDiskMedia, texts::kErrorMessages[8]},      {f::kAccessDenied, texts::kErrorMessages[9]},
+      {f::kPathNotFound, texts::kErrorMessages[10]},
   };
   for (const Row& row : kMessages)
     if (row.number == number) return rt::cp866(row.text);
-  return rt::cp866("Неизвестная ошибка");
+  return rt::cp866(texts::kErrorMessages[11]);
 }
 
 std::string error_text(int number) {
-  return error_message(number) + rt::cp866(".Нажмите ESC");
+  return error_message(number) + rt::cp866(texts::kErrorSuffix);
 }
 
 void handle_failure(Editor& ed, int number) {

@@ -1,6 +1,7 @@
 #include "text/choosers.h"
 
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 #include "text/font.h"
 
 namespace zgr {
@@ -41,11 +42,11 @@ int choose(Editor& ed, int text_x, std::string_view question_utf8, int highest) 
 }  // namespace
 
 void colour_chooser(Editor& ed) {
-  if (int digit = choose(ed, 276, "Цвет (1-4):", 4)) ed.state.draw_colour = digit - 1;
+  if (int digit = choose(ed, 276, texts::kColourQuestion, 4)) ed.state.draw_colour = digit - 1;
 }
 
 void step_chooser(Editor& ed) {
-  if (int digit = choose(ed, 278, "Шаг (1-9):", 9)) ed.state.step = digit;
+  if (int digit = choose(ed, 278, texts::kStepQuestion, 9)) ed.state.step = digit;
 }
 
 }  // namespace zgr

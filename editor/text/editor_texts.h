@@ -1,11 +1,11 @@
-// editor_texts.h -- every text the editor draws with its font, in UTF-8, with where it stands.
-// The glyph sheet lays them out as the editor does; the data tests check each is drawable.
+// editor_texts.h -- every fixed text the editor draws with its font, in UTF-8 (converted to
+// CP866 where drawn). The editor, the glyph sheet and the font-data tests share this one list.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-namespace zgr::tools {
+namespace zgr::texts {
 
 inline constexpr std::array<std::string_view, 7> kMenuNames = {
     "Запись", "Считывание", "Очистка", "Краски", "Текст", "Помощь", "Выход"};
@@ -33,8 +33,8 @@ inline constexpr std::array<std::string_view, 12> kErrorMessages = {"Файл н
                                                                     "Подоглавление не найдено",
                                                                     "Неизвестная ошибка"};
 
-// The help page; "/" parts a line into its left and right columns.
-inline constexpr std::array<std::string_view, 15> kHelpLines = {
+// The help page; "/" parts a line into its left and right columns, and "/" alone ends the text.
+inline constexpr std::array<std::string_view, 16> kHelpLines = {
     "F1-F5 - экраны/B,ENTER - взять блок",
     "SPACE - линии/O - наложить",
     "ENTER - след/P - вставить",
@@ -49,6 +49,7 @@ inline constexpr std::array<std::string_view, 15> kHelpLines = {
     "",
     "",
     "",
-    "                      Нажмите ESC для выхода"};
+    "                      Нажмите ESC для выхода",
+    "/"};
 
-}  // namespace zgr::tools
+}  // namespace zgr::texts

@@ -5,30 +5,11 @@
 
 #include "core/menu.h"
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 
 namespace zgr {
 
 namespace {
-
-// "/" alone ends the text; inside a line it starts the right column.
-constexpr std::string_view kHelpText[] = {
-    "F1-F5 - экраны/B,ENTER - взять блок",
-    "SPACE - линии/O - наложить",
-    "ENTER - след/P - вставить",
-    "CTRL - цвет/R - вставить инверсный блок",
-    "ALT - шаг/A - наложить на изображение",
-    "P - краска/X - наложить инверсный блок",
-    "C - окружность/V - вертикальное отражение",
-    "X - повторить окружность/H - горизонтальное отражение",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "                      Нажмите ESC для выхода",
-    "/",
-};
 
 constexpr int kPageColour = 2;
 
@@ -60,7 +41,7 @@ void show_help_page(Editor& ed) {
   g.LINE(2, 31, 318, 198, kPageColour, rt::LineStyle::FilledBox);
 
   int y = 50;
-  for (std::string_view utf8 : kHelpText) {
+  for (std::string_view utf8 : texts::kHelpLines) {
     if (utf8 == "/") break;
     const std::string line = rt::cp866(utf8);
     draw_help_line(ed, line, 30, 180, y, 0);      // shadow

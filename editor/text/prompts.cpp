@@ -1,6 +1,7 @@
 #include "text/prompts.h"
 
 #include "core/menu.h"
+#include "text/editor_texts.h"
 #include "text/font.h"
 
 namespace zgr {
@@ -14,7 +15,7 @@ enum class Answer { Yes, No };
 Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
   draw_item_frame(ed, item, 2);
   shift_name_left(ed, 12, 43);
-  draw_text(ed, prompt_x, 17, 0, 2, "(Y/N)?");
+  draw_text(ed, prompt_x, 17, 0, 2, texts::kYesNo);
   LoopName name(ed, "prompt");
   for (;;) {
     ed.wait_key();

@@ -1,6 +1,7 @@
 // Start-up: the screen it leaves, the first close of the menu, and start-ups with missing or
 // broken data files.
 #include "core/startup.h"
+#include "text/editor_texts.h"
 
 #include "files/error_handler.h"
 #include "script_fixture.h"
@@ -46,7 +47,7 @@ TEST_F(StartupTest, LeavesThePanelWithTheSliderAtItem3AndItsNameInTheBox) {
 
 TEST_F(StartupTest, DrawsTheCreditLineCentredOnRow187) {
   step("", [&](Editor& e) {
-    const std::string credit = cp866(kCreditText);
+    const std::string credit = cp866(texts::kCreditLine);
     const int n = static_cast<int>(credit.size());
     const int x0 = 160 - 2 * n;
     for (int i = 0; i < n; ++i) {
