@@ -2,6 +2,8 @@
 # checking the screen dumps it writes. Sourced with BIN (the build's bin/) and WORK (a scratch
 # directory) set.
 
+BIN=$(cd "$BIN" && pwd)
+
 skip() {
   echo "skipped: $*"
   exit 77
