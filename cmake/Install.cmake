@@ -14,7 +14,7 @@ install(FILES ${ZGR_BIN_DIR}/zgr.typ ${ZGR_BIN_DIR}/zgr.scr
 install(FILES packaging/zgr.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/zgr.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The pages are Russian; they go both where a Russian locale looks and where any locale does.
-foreach(mandir man ru/man)
+foreach(mandir man man/ru)
   install(FILES packaging/zgr.1 packaging/zgr-convert.1
           DESTINATION ${CMAKE_INSTALL_DATADIR}/${mandir}/man1)
   install(FILES packaging/typer.6 DESTINATION ${CMAKE_INSTALL_DATADIR}/${mandir}/man6)
