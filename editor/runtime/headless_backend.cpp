@@ -7,24 +7,6 @@
 #include "cp866.h"
 
 namespace zgr::rt {
-namespace {
-
-std::uint8_t modifier_flag(std::uint8_t scan) {
-  switch (scan) {
-    case scan::kCtrl:
-      return shift::kCtrl;
-    case scan::kAlt:
-      return shift::kAlt;
-    case scan::kLeftShift:
-      return shift::kLeftShift;
-    case scan::kRightShift:
-      return shift::kRightShift;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
 
 void HeadlessBackend::queue(const KeyEvent& event) {
   events_.push_back({false, event});

@@ -17,22 +17,6 @@ std::uint8_t normalise(std::uint8_t shift_flags) {
   return s;
 }
 
-// The flag a modifier key sets, 0 for every other key.
-std::uint8_t own_bit(std::uint8_t scan) {
-  switch (scan) {
-    case scan::kCtrl:
-      return shift::kCtrl;
-    case scan::kAlt:
-      return shift::kAlt;
-    case scan::kLeftShift:
-      return shift::kLeftShift;
-    case scan::kRightShift:
-      return shift::kRightShift;
-    default:
-      return 0;
-  }
-}
-
 // Scan codes of the fixed traps 1..14.
 std::uint8_t fixed_scan(int trap) {
   static constexpr std::uint8_t kArrows[] = {scan::kUp, scan::kLeft, scan::kRight, scan::kDown};
@@ -156,7 +140,7 @@ void Keyboard::on_key(const KeyEvent& event) {
   if (event.scan != 0) physical_shift_ = event.shift;
   if (event.pressed) {
     // The keyboard's repeat of a Ctrl or Alt that already counts changes nothing.
-    if (before & own_bit(event.scan) & kCtrlAlt) return;
+    if (before & modifier_flag(event.scan) & kCtrlAlt) return;
     on_press(event);
   } else {
     on_release(event);
@@ -188,7 +172,7 @@ void Keyboard::on_press(const KeyEvent& event) {
     hidden_ &= ~lone_bit_;
     lone_trap_ = 0;
   }
-  const std::uint8_t own = own_bit(event.scan);
+  const std::uint8_t own = modifier_flag(event.scan);
   const int trap = catching_trap(event.scan, normalise(shift_state() & ~own));
   if (trap == 0) {
     buffer_key(event);
@@ -208,7 +192,7 @@ void Keyboard::on_press(const KeyEvent& event) {
 }
 
 void Keyboard::on_release(const KeyEvent& event) {
-  hidden_ &= ~(own_bit(event.scan) & kCtrlAlt);
+  hidden_ &= ~(modifier_flag(event.scan) & kCtrlAlt);
   if (lone_trap_ == 0 || event.scan != lone_scan_) return;
   Trap& t = traps_[lone_trap_];
   lone_trap_ = 0;

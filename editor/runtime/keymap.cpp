@@ -203,6 +203,21 @@ bool is_modifier_key(std::uint8_t scan) {
   }
 }
 
+std::uint8_t modifier_flag(std::uint8_t scan) {
+  switch (scan) {
+    case scan::kCtrl:
+      return shift::kCtrl;
+    case scan::kAlt:
+      return shift::kAlt;
+    case scan::kLeftShift:
+      return shift::kLeftShift;
+    case scan::kRightShift:
+      return shift::kRightShift;
+    default:
+      return 0;
+  }
+}
+
 std::optional<std::uint8_t> extended_code(std::uint8_t scan, std::uint8_t shift) {
   if (is_modifier_key(scan) || scan == 0 || scan >= kScans) return std::nullopt;
   if (shift & shift::kAlt) return alt_extended(scan);

@@ -38,6 +38,9 @@ std::optional<std::uint8_t> extended_code(std::uint8_t scan, std::uint8_t shift)
 // True for Shift, Ctrl, Alt and the three lock keys, which change flags and type nothing.
 bool is_modifier_key(std::uint8_t scan);
 
+// The shift flag a Ctrl, Alt or Shift key sets while it is down; 0 for every other key.
+std::uint8_t modifier_flag(std::uint8_t scan);
+
 // A press or release as a back end delivers it: character and plain_character filled in.
 KeyEvent make_key_event(Layout layout, std::uint8_t scan, std::uint8_t shift, bool pressed,
                         bool gray = false);
