@@ -4,6 +4,7 @@
 # shows the picture at 4:3 with sharp pixels, and ends on Ctrl+Q and on the close button.
 #   window_xvfb_test.sh BIN_DIR     (BIN_DIR holds window-demo and xkeys)
 set -u
+source "$(dirname "$0")/../lib/xvfb.sh"
 bin=$1
 for tool in Xvfb xdotool setxkbmap; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
@@ -16,10 +17,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 demo=""
-xvfb=""
+xvfb_pid=""
 cleanup() {
   [ -n "$demo" ] && kill "$demo" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,13 +31,7 @@ fail() {
   exit 1
 }
 
-# -noreset: a layout set before the program connects must survive; -displayfd picks a free one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || fail "no X server"
 
 # Without a display: a clear message and exit status 1, at once.
 msg=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/window-demo" 2>&1 >/dev/null)

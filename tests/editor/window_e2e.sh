@@ -3,6 +3,7 @@
 # and compared pixel by pixel with the screen zgr-run gives for the same keys.
 #   window_e2e.sh ZGR ZGR_RUN
 set -u
+source "$(dirname "$0")/../lib/xvfb.sh"
 zgr=$1
 zgr_run=$2
 for tool in Xvfb xdotool xwd convert compare; do
@@ -14,10 +15,10 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 editor=""
-xvfb=""
+xvfb_pid=""
 cleanup() {
   [ -n "$editor" ] && kill "$editor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,12 +28,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || fail "no X server"
 
 # Without a display zgr says so and fails.
 msg=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$zgr" 2>&1 >/dev/null)
