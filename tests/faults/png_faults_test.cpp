@@ -1,0 +1,42 @@
+// zgr-convert's PNG reading on files that lie about their size: refused with a message, and
+// without taking memory in proportion to the lie.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "png_picture.h"
+
+namespace zgr::faults {
+namespace {
+
+long peak_rss_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Found by the PNG fuzzer: an 8x2 PNG whose second chunk (sPLT) claims 1,258,291,212 bytes in a
+// file of 84. libpng sized its buffer from the claim before finding the data missing.
+const std::vector<std::uint8_t> kChunkLongerThanTheFile = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+    0x44, 0x52, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x02, 0x02, 0x03, 0x00, 0x00,
+    0x00, 0x18, 0xfa, 0x75, 0x7e, 0x4b, 0x00, 0x00, 0x0c, 0x73, 0x50, 0x4c, 0x54, 0x45,
+    0x00, 0x00, 0x00, 0x00, 0xaa, 0xaa, 0xaa, 0x00, 0xaa, 0xaa, 0xaa, 0xaa, 0xc1, 0xea,
+    0x4d, 0x37, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x90,
+    0x7e, 0xc2, 0x20, 0xfd, 0x04, 0x00, 0x05, 0x37, 0x01, 0xff, 0x65, 0x0e, 0xe3, 0x7f};
+
+TEST(PngFaults, AChunkLongerThanTheFileIsRefusedWithoutAHugeAllocation) {
+  const long before = peak_rss_kib();
+  convert::ColourImage image;
+  std::string error;
+  EXPECT_FALSE(convert::decode_png_colours(kChunkLongerThanTheFile, 320, 200, image, error));
+  EXPECT_FALSE(error.empty());
+  const long grown_mib = (peak_rss_kib() - before) / 1024;
+  EXPECT_LT(grown_mib, 64) << "reading an 84-byte PNG took " << grown_mib << " MiB";
+}
+
+}  // namespace
+}  // namespace zgr::faults
