@@ -80,11 +80,17 @@ Next load_picture(Editor& ed) {
   const std::string name = ask_file_name(ed, kLoad);
   if (name.empty()) return Next::MenuLoop;
   EditorState& s = ed.state;
+  // The mark comes off first: a file too short to reach the cursor point leaves that point as
+  // the picture had it, and under_colour must not read the mark's colour as the picture's.
+  const int mark = ed.gfx.POINT(s.cursor_x, s.cursor_y);
+  ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
   const unsigned long failures_before = ed.rt.failures.raised_count();
   ed.rt.files.BLOAD(name, 0);
   // After a failed load the old picture is still there, and so is the colour under its mark.
   if (ed.rt.failures.raised_count() == failures_before)
     s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
+  else
+    ed.gfx.PSET(s.cursor_x, s.cursor_y, mark);
   return Next::Drawing;
 }
 

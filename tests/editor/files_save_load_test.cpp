@@ -319,13 +319,18 @@ TEST_F(SaveLoadTest, BadPictureFilesAreReportedAndLoseNothing) {
     } else {
       EXPECT_TRUE(failures.empty()) << bad.what;
       EXPECT_EQ(ed.state.under_colour, pixel(160, 100)) << bad.what;
+      // Data that stops short of the cursor point (byte 4040) leaves the picture's own colour
+      // there, never the mark's.
+      if (bad.loaded_bytes <= 4040) EXPECT_EQ(ed.state.under_colour, 1) << bad.what;
     }
-    // After step 10 the screen showed the picture with its mark; the load then replaced its
-    // first loaded_bytes bytes.
+    // After step 10 the screen showed the picture with its mark; a load that went ahead took
+    // the mark off (the point shows under_colour, 1 here) and then replaced the first
+    // loaded_bytes bytes. A refused load leaves the mark where it was.
     rt::DisplayMemory expected = before;
     const Pixels& marked = marked_picture();
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 320; ++x) rt::write_pixel(expected, x, y, marked[320 * y + x]);
+    if (!bad.message) rt::write_pixel(expected, 160, 100, 1);
     for (int i = 0; i < bad.loaded_bytes; ++i) expected[i] = 0xE4;
     EXPECT_TRUE(runtime.screen == expected) << bad.what;
     EXPECT_EQ(read_file("bad.zgr"), bad.bytes) << bad.what << ": the file is left alone";
