@@ -7,7 +7,8 @@
 #       readonly    an existing picture in a read-only directory (a read-only bind mount)
 #       missing_dir a name in a directory that does not exist
 #       dir_name    a name that is a directory
-# The mounts are made in a private mount namespace, so they vanish with the script.
+# The mounts are made in a private mount namespace where there is one, so they vanish with the
+# script; elsewhere the script unmounts them itself.
 set -u
 BIN=$1
 CASE=$2
@@ -15,17 +16,21 @@ CASE=$2
 
 case $CASE in
   full | full_new | readonly)
-    if [ "${ZGR_FAULTS_NS:-}" != 1 ]; then
-      [ "$(id -u)" -eq 0 ] || skip "mounting a file system needs root"
-      command -v unshare >/dev/null || skip "unshare is not installed"
-      unshare -m --propagation private true 2>/dev/null || skip "no mount namespace: $(unshare -m true 2>&1)"
+    [ "$(id -u)" -eq 0 ] || skip "mounting a file system needs root"
+    if [ "${ZGR_FAULTS_NS:-}" != 1 ] && command -v unshare >/dev/null &&
+      unshare -m --propagation private true 2>/dev/null; then
       ZGR_FAULTS_NS=1 exec unshare -m --propagation private "$0" "$@"
     fi
     ;;
 esac
 
 WORK=$(mktemp -d)
-[ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
+mounted=()
+cleanup() {
+  for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
+}
+trap cleanup EXIT
 pic=$WORK/old.zgr
 make_picture "$pic"
 root=$WORK/root
@@ -55,6 +60,7 @@ case $CASE in
   full)
     mkdir "$root/full"
     mount -t tmpfs -o size=20k tmpfs "$root/full" 2>/dev/null || skip "mount -t tmpfs failed"
+    mounted+=("$root/full")
     cp "$pic" "$root/full/pic.zgr"
     # Fill what room the old picture leaves.
     cat /dev/zero >"$root/full/filler" 2>/dev/null
@@ -62,12 +68,14 @@ case $CASE in
   full_new)
     mkdir "$root/full"
     mount -t tmpfs -o size=8k tmpfs "$root/full" 2>/dev/null || skip "mount -t tmpfs failed"
+    mounted+=("$root/full")
     name=full/new x0=208 ;;
   readonly)
     mkdir "$root/ro"
     cp "$pic" "$root/ro/pic.zgr"
-    mount --bind "$root/ro" "$root/ro" 2>/dev/null && mount -o remount,bind,ro "$root/ro" \
-      2>/dev/null || skip "a read-only bind mount failed"
+    mount --bind "$root/ro" "$root/ro" 2>/dev/null || skip "a bind mount failed"
+    mounted+=("$root/ro")
+    mount -o remount,bind,ro "$root/ro" 2>/dev/null || skip "a read-only remount failed"
     touch "$root/ro/probe" 2>/dev/null && skip "the bind mount still takes writes"
     name=ro/pic x0=212 ;;  # "Диск защищен"
   missing_dir)
