@@ -213,13 +213,17 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
     start = end + 1;
     ++line_number;
 
+    // A comment is not parsed at all, so a lone quote in it is no error.
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string_view::npos && line[first] == '#') continue;
+
     std::vector<std::string_view> words;
     std::string problem;
     if (!split_words(line, words, problem)) {
       error = "line " + std::to_string(line_number) + ": " + problem;
       return std::nullopt;
     }
-    if (words.empty() || words.front().front() == '#') continue;
+    if (words.empty()) continue;
 
     Step step;
     step.line = line_number;

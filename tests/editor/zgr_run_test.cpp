@@ -41,13 +41,14 @@ TEST(ScriptParse, ErrorsNameTheLine) {
 
 TEST(ScriptParse, BlankAndCommentLinesAreNoSteps) {
   std::string error;
-  const auto s = script::parse_script("# a comment\n\n   \r\n  # indented\nUp state\r\nEsc", error);
+  const auto s = script::parse_script(
+      "# a comment\n\n   \r\n  # indented\n# a lone \" or F11\nUp state\r\nEsc", error);
   ASSERT_TRUE(s) << error;
   ASSERT_EQ(s->steps.size(), 2u);
-  EXPECT_EQ(s->steps[0].line, 5);
+  EXPECT_EQ(s->steps[0].line, 6);
   EXPECT_EQ(s->steps[0].keys.size(), 2u);
   EXPECT_EQ(s->steps[0].commands.size(), 1u);
-  EXPECT_EQ(s->steps[1].line, 6);
+  EXPECT_EQ(s->steps[1].line, 7);
 }
 
 struct Press {
