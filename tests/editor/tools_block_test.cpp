@@ -296,6 +296,42 @@ TEST_F(BlockToolTest, HarnessNamesTheToolsLoops) {
                                              "mode=circle", "mode=drawing"}));
 }
 
+// A press at a limit puts nothing at all. With the rectangle partly off the screen every PUT of
+// it would be reported, so an error box tells a redraw that the screen alone cannot show.
+TEST_F(BlockToolTest, PressesAtTheLimitsPutNothingEvenOffTheScreen) {
+  struct Case {
+    const char* what;
+    int x, y;
+    bool moving;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"selection: Left at width 2", 319, 100, false, "Left"},
+      {"selection: Down at height 2", 319, 100, false, "Down"},
+      {"selection: Up with the top on row 0", 319, 1, false, "Up"},
+      {"selection: Right touching column 319", 318, 0, false, "Right"},
+      {"moving: Up with the top on row 0", 319, 1, true, "Up"},
+      {"moving: Left at column 0", 0, 0, true, "Left"},
+      {"moving: Right touching column 319", 318, 0, true, "Right"},
+      {"moving: Down at row 199", 319, 199, true, "Down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script_ = {};
+    start_at(c.x, c.y);
+    // The start's GET and highlight fail; taking fails in all four steps.
+    keys(c.moving ? "\"b\" Esc Esc Enter Esc Esc Esc Esc" : "\"b\" Esc Esc");
+    keys(c.key, [&](Editor& e) {
+      EXPECT_EQ(e.waiting_loop, c.moving ? "block-move" : "block-select") << "nothing reported";
+      EXPECT_EQ(e.state.cursor_x, c.x);
+      EXPECT_EQ(e.state.cursor_y, c.y);
+      EXPECT_EQ(e.block_dx, 1);
+      EXPECT_EQ(e.block_dy, 1);
+    });
+    run();
+  }
+}
+
 // Starts with the first rectangle off the screen: every GET and PUT of it is reported, the
 // picture is not touched, and the clamps bring the rectangle onto the screen.
 TEST_F(BlockToolTest, StartOnRow0ReportsEachFailureAndUpGivesAOneRowRectangle) {

@@ -262,6 +262,35 @@ TEST_F(CircleToolTest, EmptyBoxBeyondTheRightEdgeIsReportedAndTheToolGoesOn) {
   run();
 }
 
+// No test comes before a change: a press at a limit still removes and draws the circle, which
+// an empty box shows as two reports.
+TEST_F(CircleToolTest, PressesAtALimitStillRemoveAndRedrawTheCircle) {
+  struct Case {
+    const char* key;
+    float aspect;
+  };
+  for (const Case c : {Case{"Down", 0.85f}, Case{"Left", 0.0f}, Case{"Right", 2.0f}}) {
+    SCOPED_TRACE(c.key);
+    script_ = {};
+    start_at(160, 100);
+    settings(1, c.aspect);
+    step("", [](Editor& e) {
+      e.gfx.PSET(e.state.cursor_x, e.state.cursor_y, e.state.under_colour);
+      e.state.cursor_x = 330;
+      e.state.under_colour = -1;
+    });
+    keys("\"c\" Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "circle"); });
+    keys(c.key, [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing"; });
+    keys("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the box"; });
+    keys("Esc", [&](Editor& e) {
+      EXPECT_EQ(e.waiting_loop, "circle");
+      EXPECT_EQ(e.state.circle_radius, 1);
+      EXPECT_EQ(e.state.circle_aspect, c.aspect);
+    });
+    run();
+  }
+}
+
 // Left of the screen the box's corners come out as (0, y) and (-4, y): the failed GET must not
 // leave the previous circle's picture in work_image for the PUT at (0, y) to write.
 TEST_F(CircleToolTest, EmptyBoxLeftOfTheScreenNeverPutsAnEarlierCirclesPicture) {
