@@ -51,8 +51,9 @@ class Editor {
   rt::ImageBuffer saved_strip{rt::ImageBuffer::bytes_for(320, 30)};
   rt::ImageBuffer slider_sprite{rt::ImageBuffer::bytes_for(7, 4)};
   rt::ImageBuffer work_image{rt::ImageBuffer::kWholeScreen};
-  rt::ImageBuffer strip_a{804};
-  rt::ImageBuffer strip_b{804};
+  static constexpr std::size_t kStripBytes = 804;
+  rt::ImageBuffer strip_a{kStripBytes};
+  rt::ImageBuffer strip_b{kStripBytes};
   rt::ImageBuffer block_image{rt::ImageBuffer::kWholeScreen};
   rt::ImageBuffer picture_save{rt::ImageBuffer::kWholeScreen};
   rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};

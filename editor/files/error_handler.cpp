@@ -1,5 +1,8 @@
 #include "files/error_handler.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/cp866.h"
@@ -35,6 +38,12 @@ void handle_failure(Editor& ed, int number) {
   const std::string text = error_text(number);
   const int length = static_cast<int>(text.size());
   const int left = 308 - 4 * length;
+  // The box borrows strip_a, which the step that failed may still need (a chooser whose
+  // question has a broken glyph puts its corner back from it): its bytes are kept aside.
+  std::array<std::uint8_t, Editor::kStripBytes> kept;
+  std::copy_n(ed.strip_a.data(), kept.size(), kept.begin());
+  // A text whose glyph failed goes on from where that glyph's pen stopped, not from the box.
+  const int pen_x = ed.gfx.pen_x(), pen_y = ed.gfx.pen_y(), draw_colour = ed.gfx.draw_colour();
   ed.gfx.GET(left, 0, 319, 9, ed.strip_a);
   ed.gfx.LINE(left, 0, 319, 9, 1, rt::LineStyle::FilledBox);
   draw_text(ed, 312 - 4 * length, 8, 0, 3, text);
@@ -46,6 +55,10 @@ void handle_failure(Editor& ed, int number) {
     }
   }
   ed.gfx.PUT(left, 0, ed.strip_a, rt::PutAction::Pset);
+  std::copy(kept.begin(), kept.end(), ed.strip_a.data());
+  // Plotting a point in its own colour moves the pen and changes nothing on the screen.
+  ed.gfx.PSET(pen_x, pen_y, ed.gfx.POINT(pen_x, pen_y));
+  ed.gfx.DRAW("c" + std::to_string(draw_colour));
 }
 
 }  // namespace zgr

@@ -85,6 +85,29 @@ TEST_F(ChooserTest, CornerComesBackUnchangedAndEscChangesNothing) {
   run();
 }
 
+// The report of a broken glyph in the question takes strip_a and the pen for its own box; the
+// rest of the question goes on inside the chooser's box, and the corner comes back when it closes.
+TEST_F(ChooserTest, BrokenGlyphInTheQuestionIsReportedAndTheCornerStillComesBack) {
+  const auto broken = static_cast<unsigned char>(cp866("Ц")[0]);  // in no message text
+  write_bytes("zgr.typ", test_font_file([&](int code) {
+                return code == broken ? std::string("nu2q") : test_glyph(code);
+              }));
+  std::vector<int> before;
+  step("", [&](Editor& e) {
+    for (int y = 0; y < 12; ++y)
+      for (int x = 150; x < 320; ++x) rt::write_pixel(e.rt.screen, x, y, (x * 3 + y) % 4);
+    before = area(e.rt.screen, 150, 0, 319, 15);
+  });
+  step("Ctrl", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error"); });
+  step("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
+  step("\"2\"", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "drawing");
+    EXPECT_EQ(e.state.draw_colour, 1);
+    EXPECT_EQ(area(e.rt.screen, 150, 0, 319, 15), before);
+  });
+  run();
+}
+
 TEST_F(ChooserTest, NewStepAndColourShowFromTheNextMove) {
   each("Alt \"5\" Ctrl \"2\" Enter Right", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 165);

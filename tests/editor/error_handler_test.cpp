@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "script_fixture.h"
 
@@ -113,6 +114,26 @@ TEST_F(ErrorHandlerTest, EscTypedBeforeTheFailureRemovesTheBoxAtOnce) {
   runtime.failures.raise(62);
   EXPECT_EQ(waits, 0);
   EXPECT_EQ(runtime.screen, rt::DisplayMemory{});
+}
+
+// The step after the failure finds the pen, the DRAW colour and strip_a as the failure left them.
+TEST_F(ErrorHandlerTest, TheResumedStepFindsThePenAndStripAAsTheyWere) {
+  for (const auto& [x, y] : {std::pair{40, 120}, std::pair{-7, 300}}) {
+    SCOPED_TRACE(::testing::Message() << x << "," << y);
+    runtime.gfx.PSET(x, y, 0);
+    runtime.gfx.DRAW("c2");
+    for (std::size_t i = 0; i < ed.strip_a.capacity(); ++i)
+      ed.strip_a.data()[i] = static_cast<std::uint8_t>(i * 7);
+    const rt::DisplayMemory screen = runtime.screen;
+    type("Esc");
+    runtime.failures.raise(53);
+    EXPECT_EQ(runtime.screen, screen);
+    EXPECT_EQ(runtime.gfx.pen_x(), x);
+    EXPECT_EQ(runtime.gfx.pen_y(), y);
+    EXPECT_EQ(runtime.gfx.draw_colour(), 2);
+    for (std::size_t i = 0; i < ed.strip_a.capacity(); ++i)
+      ASSERT_EQ(ed.strip_a.data()[i], static_cast<std::uint8_t>(i * 7)) << i;
+  }
 }
 
 TEST_F(ErrorHandlerTest, GlyphPixelsBelowRow9StayOnThePicture) {

@@ -239,6 +239,10 @@ TEST_F(StartupTest, BrokenGlyphInTheNameBoxIsReportedAndTheRestOfTheTextDrawn) {
     // The glyph drew its stroke before the failure; the next letters follow 4 pixels on only
     // if the broken glyph's advance ran, which it did not: they start where its pen stopped.
     EXPECT_EQ(rt::read_pixel(e.rt.screen, 271, 15), 2);
+    const std::string rest = cp866("чистка");
+    EXPECT_EQ(read_strokes(e.rt.screen, 275, 17, 5, 2), strokes_of(rest.substr(1)));
+    // Nothing of the name went to the top row left of the error box.
+    EXPECT_EQ(area(e.rt.screen, 188, 0, 273, 0), area(test_panel_screen(), 188, 0, 273, 0));
   });
   run();
 }
