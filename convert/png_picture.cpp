@@ -62,8 +62,34 @@ bool looks_like_png(const std::vector<std::uint8_t>& file) {
   return file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0;
 }
 
+namespace {
+
+// libpng sizes a chunk's buffer from the length the chunk claims, so a short file that claims a
+// huge chunk would cost memory in proportion to the lie: check every claim against the file.
+bool chunks_fit_the_file(const std::vector<std::uint8_t>& file) {
+  std::size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
+                               (std::size_t{file[at + 2]} << 8) | file[at + 3];
+    if (length > file.size() - at - 12) return false;
+    if (std::memcmp(&file[at + 4], "IEND", 4) == 0) return true;
+    at += 12 + length;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool decode_png_colours(const std::vector<std::uint8_t>& file, int max_width, int max_height,
                         ColourImage& out, std::string& error) {
+  if (!looks_like_png(file)) {
+    error = "not a PNG file";
+    return false;
+  }
+  if (!chunks_fit_the_file(file)) {
+    error = "the PNG is damaged or cut short";
+    return false;
+  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
