@@ -9,7 +9,12 @@
 #include "runtime/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/zgr-fuzz-font-" + std::to_string(getpid());
+  // One scratch file a process, removed when the fuzzer exits.
+  static const struct Scratch {
+    std::string path = "/tmp/zgr-fuzz-font-" + std::to_string(getpid());
+    ~Scratch() { std::remove(path.c_str()); }
+  } scratch;
+  const std::string& path = scratch.path;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
