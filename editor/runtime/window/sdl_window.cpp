@@ -108,6 +108,12 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(const WindowOptions& options, std::string& error) {
+  // With no display at all, say so before SDL's video drivers print their own complaints.
+  if (!options.allow_invisible_display && !std::getenv("DISPLAY") &&
+      !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    error = "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
