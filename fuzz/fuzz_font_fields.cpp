@@ -1,24 +1,14 @@
 // Fuzz target: the sequential-input field reader on an arbitrary font file, reading more fields
 // than the file can hold.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/files.h"
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One scratch file a process, removed when the fuzzer exits.
-  static const struct Scratch {
-    std::string path = "/tmp/zgr-fuzz-font-" + std::to_string(getpid());
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = zgr::fuzz::write_scratch_file("font", data, size);
+  if (path.empty()) return 0;
 
   zgr::rt::DisplayMemory screen{};
   zgr::rt::Failures failures;

@@ -1,24 +1,14 @@
 // Fuzz target: BLOAD of arbitrary bytes as a picture file, at the header's offset and at 0.
-// Display memory lives inside a larger guarded block so a stray write shows up.
-#include <unistd.h>
-
+// AddressSanitizer reports any read or write outside display memory.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "runtime/files.h"
+#include "scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One scratch file a process, removed when the fuzzer exits.
-  static const struct Scratch {
-    std::string path = "/tmp/zgr-fuzz-picture-" + std::to_string(getpid());
-    ~Scratch() { std::remove(path.c_str()); }
-  } scratch;
-  const std::string& path = scratch.path;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string path = zgr::fuzz::write_scratch_file("picture", data, size);
+  if (path.empty()) return 0;
 
   zgr::rt::DisplayMemory screen{};
   zgr::rt::Failures failures;
