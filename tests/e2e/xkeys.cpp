@@ -30,9 +30,9 @@ unsigned channel(unsigned long pixel, unsigned long mask) {
   return static_cast<unsigned>((pixel & mask) * 255 / mask);
 }
 
-bool print_row(Display* display, const char* spec) {
+bool print_row(Display* display, const char* request) {
   int x = 0, y = 0, n = 0;
-  if (std::sscanf(spec, "%d,%d,%d", &x, &y, &n) != 3 || n <= 0) return false;
+  if (std::sscanf(request, "%d,%d,%d", &x, &y, &n) != 3 || n <= 0) return false;
   XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, n, 1, AllPlanes, ZPixmap);
   if (!image) return false;
   for (int i = 0; i < n; ++i) {
