@@ -1,5 +1,6 @@
 // zgr-convert -- turns the editor's picture files into PNG images and PNG images into picture
 // files, so pictures can leave and enter the editor.
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "png_picture.h"
@@ -89,7 +89,8 @@ int picture_to_png(const std::string& in, const std::string& out, int scale_x, i
   failures.install([&](int number) { failure = number; });
   zgr::rt::FileServices files(screen, failures);
   files.BLOAD(in);
-  if (failure != 0) return fail(in + ": картинка не загружается (ошибка " + std::to_string(failure) + ")");
+  if (failure != 0)
+    return fail(in + ": картинка не загружается (ошибка " + std::to_string(failure) + ")");
 
   std::vector<std::uint8_t> png;
   if (!zgr::convert::encode_screen_png(screen, scale_x, scale_y, png, why))
@@ -110,7 +111,8 @@ int png_to_picture(const std::string& in, const std::string& out) {
   DisplayMemory screen{};
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      zgr::rt::write_pixel(screen, x, y, image.colours[static_cast<std::size_t>(y) * image.width + x]);
+      zgr::rt::write_pixel(screen, x, y,
+                           image.colours[static_cast<std::size_t>(y) * image.width + x]);
 
   zgr::rt::Failures failures;
   int failure = 0;

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "data_files.h"
-#include "text/editor_texts.h"
 #include "font_file.h"
 #include "font_source.h"
 #include "glyph_render.h"
 #include "runtime/cp866.h"
+#include "text/editor_texts.h"
 
 namespace zgr::tools {
 namespace {

@@ -25,8 +25,9 @@ class ByteSink {
 using SinkOpener = std::function<std::unique_ptr<ByteSink>(const std::string& name, int* error)>;
 
 // The real one: writes a temporary file beside `name` (beside the file it links to, for a
-// symbolic link), flushes it to the disk and renames it over the old file. When the directory takes no new file but the old file itself is writable,
-// it writes that file in place instead (then a failure part way can leave it cut short).
+// symbolic link), flushes it to the disk and renames it over the old file. When the directory takes
+// no new file but the old file itself is writable, it writes that file in place instead (then a
+// failure part way can leave it cut short).
 std::unique_ptr<ByteSink> open_replacing_file(const std::string& name, int* error);
 
 }  // namespace zgr::rt

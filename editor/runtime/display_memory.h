@@ -14,7 +14,9 @@ inline constexpr int kDisplayBytes = 16384;
 using DisplayMemory = std::array<std::uint8_t, kDisplayBytes>;
 
 // Byte that holds pixel (x, y): even rows from 0, odd rows from 8192, 80 bytes a row.
-constexpr int pixel_byte_offset(int x, int y) { return 8192 * (y & 1) + 80 * (y >> 1) + (x >> 2); }
+constexpr int pixel_byte_offset(int x, int y) {
+  return 8192 * (y & 1) + 80 * (y >> 1) + (x >> 2);
+}
 
 constexpr bool on_screen(int x, int y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
