@@ -1,14 +1,18 @@
-// Writer and reader of zgr.typ. The reader follows the sequential-input rules field by field, so
-// that a test can tell whether the file the build writes loads as intended.
+// Writer and reader of zgr.typ. The reader is the editor's own field reader, so a test can tell
+// whether the file the build writes loads as intended.
 #include "font_file.h"
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
+
+#include "runtime/input_fields.h"
 
 namespace zgr::tools {
 namespace {
 
 constexpr char kCtrlZ = 26;
-constexpr std::size_t kFieldLimit = 255;
+constexpr std::size_t kFieldLimit = rt::FieldReader::kLongestField;
 
 }  // namespace
 
@@ -30,70 +34,16 @@ std::string format_font_file(const GlyphTable& glyphs) {
 
 FontReadResult read_font_fields(std::string_view data) {
   FontReadResult r;
-  std::size_t pos = 0;
-  auto at_end = [&] { return pos >= data.size() || data[pos] == kCtrlZ; };
-  // A line end: CR with the LFs after it, or LF with one CR or LF after it and the LFs after that.
-  auto line_end = [&] {
-    if (data[pos] == '\r') {
-      ++pos;
-    } else {
-      ++pos;
-      if (!at_end() && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
-    }
-    while (!at_end() && data[pos] == '\n') ++pos;
-  };
+  rt::FieldReader reader(std::vector<std::uint8_t>(data.begin(), data.end()));
   while (static_cast<int>(r.fields.size()) < kFontFields) {
-    while (!at_end() && data[pos] == ' ') ++pos;
-    if (at_end()) {
+    std::optional<std::string> field = reader.next();
+    if (!field) {
       r.ran_out = true;
       break;
     }
-    FontField f;
-    bool terminated = false;
-    if (data[pos] == '"') {
-      f.quoted = true;
-      ++pos;
-      while (!at_end() && data[pos] != '"' && f.text.size() < kFieldLimit) f.text += data[pos++];
-      if (!at_end() && data[pos] == '"') {
-        ++pos;
-        while (!at_end() && (data[pos] == ' ' || data[pos] == '\t')) ++pos;
-        if (at_end()) {
-          terminated = false;
-        } else if (data[pos] == ',') {
-          ++pos;
-          terminated = true;
-        } else if (data[pos] == '\r' || data[pos] == '\n') {
-          line_end();
-          terminated = true;
-        } else {
-          terminated = true;  // another character starts the next field
-        }
-      } else {
-        terminated = !at_end();  // the 255-character limit cut the field
-      }
-    } else {
-      while (!at_end() && data[pos] != ',' && data[pos] != '\r' && data[pos] != '\n' &&
-             f.text.size() < kFieldLimit)
-        f.text += data[pos++];
-      if (at_end()) {
-        terminated = false;
-      } else if (data[pos] == ',') {
-        ++pos;
-        terminated = true;
-      } else if (data[pos] == '\r' || data[pos] == '\n') {
-        line_end();
-        terminated = true;
-      } else {
-        terminated = true;  // cut at 255 characters; the rest is the next field
-      }
-    }
-    if (!terminated) {
-      r.ran_out = true;
-      break;
-    }
-    r.fields.push_back(std::move(f));
+    r.fields.push_back({std::move(*field), reader.last_was_quoted()});
   }
-  r.end_offset = pos;
+  r.end_offset = reader.offset();
   return r;
 }
 

@@ -36,7 +36,8 @@ std::optional<std::string> FieldReader::next() {
   if (at_end()) return std::nullopt;
 
   std::string field;
-  if (peek() == '"') {
+  last_quoted_ = peek() == '"';
+  if (last_quoted_) {
     ++pos_;
     while (!at_end() && peek() != '"' && field.size() < kLongestField)
       field.push_back(static_cast<char>(bytes_[pos_++]));

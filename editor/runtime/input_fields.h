@@ -27,6 +27,11 @@ class FieldReader {
   // The next field, or nullopt when the read ran past the end of the data.
   std::optional<std::string> next();
 
+  // Where reading stands, and whether the field next() last returned was quoted: for tools
+  // that check how a file they wrote reads back.
+  std::size_t offset() const { return pos_; }
+  bool last_was_quoted() const { return last_quoted_; }
+
  private:
   bool at_end() const { return pos_ >= end_; }
   std::uint8_t peek() const { return bytes_[pos_]; }
@@ -36,6 +41,7 @@ class FieldReader {
   std::vector<std::uint8_t> bytes_;
   std::size_t end_;  // the data stops at the first Ctrl-Z
   std::size_t pos_ = 0;
+  bool last_quoted_ = false;
 };
 
 }  // namespace zgr::rt
