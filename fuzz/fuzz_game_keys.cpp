@@ -15,24 +15,14 @@
 
 #include "console/console.h"
 #include "console/virtual_device.h"
+#include "fixed_cells.h"
 #include "game.h"
 
 namespace {
 
-constexpr std::size_t kMaxKeys = 2000;
+using typer::test::fixed_cell;
 
-// Cells nothing after the start screen may change: the banner, the shaft walls and floor with
-// their shadows, the frames and the keys panel.
-bool fixed_cell(int c, int r) {
-  if (r >= 3 && r <= 8 && c >= 2 && c <= 35) return true;
-  if (c == 36 || c == 44 || c == 45 || r == 25) return true;
-  if (r == 24 && c >= 36 && c <= 44) return true;
-  if (c == 37 && r >= 2) return true;
-  if (c >= 3 && c <= 33 && r >= 9 && r <= 19) return true;
-  if (c == 48 || c == 78 || r == 2 || r == 6 || r == 7 || r == 19 || r == 20 || r == 24)
-    return (c >= 48 && c <= 78) || (c >= 3 && c <= 33);
-  return false;
-}
+constexpr std::size_t kMaxKeys = 2000;
 
 // The fixed cells as (column, row), worked out once.
 const std::vector<std::pair<int, int>>& fixed_cells() {

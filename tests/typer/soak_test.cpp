@@ -4,23 +4,13 @@
 
 #include <random>
 
+#include "fixed_cells.h"
 #include "session.h"
 
 namespace typer {
 namespace {
 
-// Cells that nothing after the start screen may change: the banner, the shaft walls and
-// floor with their shadows, the frames and the keys panel.
-bool fixed_cell(int c, int r) {
-  if (r >= 3 && r <= 8 && c >= 2 && c <= 35) return true;
-  if (c == 36 || c == 44 || c == 45 || r == 25) return true;
-  if (r == 24 && c >= 36 && c <= 44) return true;
-  if (c == 37 && r >= 2) return true;
-  if (c >= 3 && c <= 33 && r >= 9 && r <= 19) return true;
-  if (c == 48 || c == 78 || r == 2 || r == 6 || r == 7 || r == 19 || r == 20 || r == 24)
-    return (c >= 48 && c <= 78) || (c >= 3 && c <= 33);
-  return false;
-}
+using test::fixed_cell;
 
 TEST(Soak, RandomKeysNeverGarbleTheScreen) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
