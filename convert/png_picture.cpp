@@ -4,15 +4,17 @@
 
 #include <cstring>
 
+#include "runtime/frame.h"
+
 namespace zgr::convert {
 
 int nearest_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   int best = 0;
   long best_distance = -1;
   for (int i = 0; i < 4; ++i) {
-    const long dr = static_cast<long>((kPalette[i] >> 16) & 0xFF) - r;
-    const long dg = static_cast<long>((kPalette[i] >> 8) & 0xFF) - g;
-    const long db = static_cast<long>(kPalette[i] & 0xFF) - b;
+    const long dr = static_cast<long>((rt::kDefaultPalette[i] >> 16) & 0xFF) - r;
+    const long dg = static_cast<long>((rt::kDefaultPalette[i] >> 8) & 0xFF) - g;
+    const long db = static_cast<long>(rt::kDefaultPalette[i] & 0xFF) - b;
     const long distance = dr * dr + dg * dg + db * db;
     if (best_distance < 0 || distance < best_distance) {
       best = i;
@@ -33,9 +35,9 @@ bool encode_screen_png(const rt::DisplayMemory& screen, int scale_x, int scale_y
   }
   std::uint8_t colormap[4 * 3];
   for (int i = 0; i < 4; ++i) {
-    colormap[3 * i] = (kPalette[i] >> 16) & 0xFF;
-    colormap[3 * i + 1] = (kPalette[i] >> 8) & 0xFF;
-    colormap[3 * i + 2] = kPalette[i] & 0xFF;
+    colormap[3 * i] = (rt::kDefaultPalette[i] >> 16) & 0xFF;
+    colormap[3 * i + 1] = (rt::kDefaultPalette[i] >> 8) & 0xFF;
+    colormap[3 * i + 2] = rt::kDefaultPalette[i] & 0xFF;
   }
   png_image image;
   std::memset(&image, 0, sizeof image);

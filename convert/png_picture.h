@@ -3,7 +3,6 @@
 // zgr-convert.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +10,6 @@
 #include "runtime/display_memory.h"
 
 namespace zgr::convert {
-
-// The editor's default palette (CGA palette 1, high intensity) as 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 4> kPalette = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
 
 // Index of the palette colour nearest to an RGB value (squared distance; ties go to the lower).
 int nearest_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b);
