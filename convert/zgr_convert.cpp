@@ -1,17 +1,18 @@
 // zgr-convert -- turns the editor's picture files into PNG images and PNG images into picture
 // files, so pictures can leave and enter the editor.
-#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "png_picture.h"
+#include "runtime/byte_sink.h"
 #include "runtime/files.h"
 
 namespace {
@@ -50,29 +51,15 @@ std::optional<std::vector<std::uint8_t>> read_whole(const std::string& path, std
   return bytes;
 }
 
-// Writes next to the target and renames, so a failed conversion leaves nothing behind.
+// Replaces the target only once every byte is on the disk, as the editor's own saves do.
 bool write_replacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
                      std::string& why) {
-  const std::string temp = path + ".zgr-convert-tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                       std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const int write_errno = errno;
-  if (std::fclose(f) != 0 || !written) {
-    why = std::strerror(written ? errno : write_errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  int error = 0;
+  std::unique_ptr<zgr::rt::ByteSink> sink = zgr::rt::open_replacing_file(path, &error);
+  if (sink) error = sink->write(bytes);
+  if (sink && error == 0) error = sink->commit();
+  if (error != 0) why = std::strerror(error);
+  return error == 0;
 }
 
 int picture_to_png(const std::string& in, const std::string& out, int scale_x, int scale_y) {
