@@ -177,10 +177,9 @@ Call parse_line(std::string_view text, int line_number) {
 
 bool write_picture(const std::string& path, const DisplayMemory& screen) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const unsigned char header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-  out.write(reinterpret_cast<const char*>(header), 7);
-  out.write(reinterpret_cast<const char*>(screen.data()), kDisplayBytes);
-  out.put(static_cast<char>(0x1A));
+  const std::vector<std::uint8_t> bytes = zgr::rt::picture_file_bytes(screen);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   return static_cast<bool>(out);
 }

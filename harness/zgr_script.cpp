@@ -11,6 +11,7 @@
 
 #include "files/png_writer.h"
 #include "runtime/cp866.h"
+#include "runtime/files.h"
 #include "runtime/keymap.h"
 
 namespace zgr::script {
@@ -27,21 +28,6 @@ bool same_word(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   }
   return true;
-}
-
-std::uint8_t modifier_bit(std::uint8_t scan) {
-  switch (scan) {
-    case rt::scan::kCtrl:
-      return rt::shift::kCtrl;
-    case rt::scan::kAlt:
-      return rt::shift::kAlt;
-    case rt::scan::kLeftShift:
-      return rt::shift::kLeftShift;
-    case rt::scan::kRightShift:
-      return rt::shift::kRightShift;
-    default:
-      return 0;
-  }
 }
 
 struct NamedKey {
@@ -104,19 +90,14 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
 }  // namespace
 
 std::vector<std::uint8_t> picture_file_bytes(const rt::DisplayMemory& screen) {
-  static constexpr std::uint8_t kHeader[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-  std::vector<std::uint8_t> bytes(sizeof kHeader + screen.size() + 1);
-  std::copy(std::begin(kHeader), std::end(kHeader), bytes.begin());
-  std::copy(screen.begin(), screen.end(), bytes.begin() + sizeof kHeader);
-  bytes.back() = 0x1A;
-  return bytes;
+  return rt::picture_file_bytes(screen);
 }
 
 // ---- keys ----
 
 void KeyWriter::tap(std::uint8_t scan, std::uint8_t held, rt::Layout layout, bool gray,
                     std::vector<rt::KeyEvent>& out) {
-  const std::uint8_t own = modifier_bit(scan);
+  const std::uint8_t own = rt::modifier_flag(scan);
   out.push_back(rt::make_key_event(layout, scan, locks_ | held | own, true, gray));
   out.push_back(rt::make_key_event(layout, scan, (locks_ | held) & ~own, false, gray));
 }

@@ -120,6 +120,20 @@ struct FileServices::InputFile {
   FieldReader fields;
 };
 
+std::vector<std::uint8_t> picture_file_bytes(const DisplayMemory& screen, int offset, int length) {
+  std::vector<std::uint8_t> file = {kMarker,
+                                    static_cast<std::uint8_t>(kDisplaySegment & 0xFF),
+                                    static_cast<std::uint8_t>(kDisplaySegment >> 8),
+                                    static_cast<std::uint8_t>(offset & 0xFF),
+                                    static_cast<std::uint8_t>(offset >> 8),
+                                    static_cast<std::uint8_t>(length & 0xFF),
+                                    static_cast<std::uint8_t>(length >> 8)};
+  file.reserve(static_cast<std::size_t>(kHeaderBytes + length + 1));
+  file.insert(file.end(), screen.begin() + offset, screen.begin() + offset + length);
+  file.push_back(kEndOfFile);
+  return file;
+}
+
 FileServices::FileServices(DisplayMemory& screen, Failures& failures)
     : screen_(screen), failures_(failures) {}
 
@@ -129,17 +143,7 @@ void FileServices::BSAVE(const std::string& name, int offset, int length) {
   if (offset < 0 || length < 0 || offset > kDisplayBytes - length)
     return failures_.raise(failure::kBadArgument);
   if (bad_name(name)) return failures_.raise(failure::kBadFileName);
-  std::vector<std::uint8_t> file;
-  file.reserve(static_cast<std::size_t>(kHeaderBytes + length + 1));
-  file = {kMarker,
-          static_cast<std::uint8_t>(kDisplaySegment & 0xFF),
-          static_cast<std::uint8_t>(kDisplaySegment >> 8),
-          static_cast<std::uint8_t>(offset & 0xFF),
-          static_cast<std::uint8_t>(offset >> 8),
-          static_cast<std::uint8_t>(length & 0xFF),
-          static_cast<std::uint8_t>(length >> 8)};
-  file.insert(file.end(), screen_.begin() + offset, screen_.begin() + offset + length);
-  file.push_back(kEndOfFile);
+  const std::vector<std::uint8_t> file = picture_file_bytes(screen_, offset, length);
 
   int error = 0;
   std::unique_ptr<ByteSink> sink = open_sink_(name, &error);

@@ -6,12 +6,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "byte_sink.h"
 #include "display_memory.h"
 #include "failures.h"
 
 namespace zgr::rt {
+
+// The bytes of a memory-image file of display memory from offset, length bytes long: the
+// 7-byte header (FD, segment B800, offset, length), the bytes, the end-of-file byte 1A.
+std::vector<std::uint8_t> picture_file_bytes(const DisplayMemory& screen, int offset = 0,
+                                             int length = kDisplayBytes);
 
 // Maps an errno value to the failure number the editor reports for it.
 int failure_for_errno(int error_number);
