@@ -321,7 +321,9 @@ TEST_F(SaveLoadTest, BadPictureFilesAreReportedAndLoseNothing) {
       EXPECT_EQ(ed.state.under_colour, pixel(160, 100)) << bad.what;
       // Data that stops short of the cursor point (byte 4040) leaves the picture's own colour
       // there, never the mark's.
-      if (bad.loaded_bytes <= 4040) EXPECT_EQ(ed.state.under_colour, 1) << bad.what;
+      if (bad.loaded_bytes <= 4040) {
+        EXPECT_EQ(ed.state.under_colour, 1) << bad.what;
+      }
     }
     // After step 10 the screen showed the picture with its mark; a load that went ahead took
     // the mark off (the point shows under_colour, 1 here) and then replaced the first
