@@ -27,8 +27,9 @@ noise='ALSA|SDL|audio|Audio|error|Error|Couldn|cannot|lib'
 typer_case() {
   command -v tmux >/dev/null || skip "tmux is not installed"
   [ -x "$BIN/typer" ] || skip "typer is not built"
-  local sock=zgr-faults-audio-$$
-  tmx() { LC_ALL=C.UTF-8 tmux -u -L "$sock" -f /dev/null "$@"; }
+  # Global, not local: the EXIT trap runs after this function has returned.
+  SOCK=zgr-faults-audio-$$
+  tmx() { LC_ALL=C.UTF-8 tmux -u -L "$SOCK" -f /dev/null "$@"; }
   trap 'tmx kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
   # start NAME ENV: a window of the session running typer with ENV, then a shell line.
