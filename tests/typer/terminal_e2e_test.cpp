@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -397,6 +398,37 @@ TEST(Terminal, OutputThatIsNotATerminalGetsAClearMessage) {
   const std::string err = run_command(kTyper + " 2>&1 >/dev/null </dev/null", &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(err.find("не в терминал"), std::string::npos) << err;
+}
+
+// The command line: --help and --version answer on stdout with 0, anything else is refused
+// on stderr with 2; none of them needs a terminal.
+TEST(Terminal, HelpVersionAndRefusedArguments) {
+  struct Case {
+    const char* args;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--help", 0, "Использование: typer [--help | --version]\n", ""},
+      {"--version", 0, "typer " TYPER_VERSION "\n", ""},
+      {"-h", 2, "", "typer: неизвестный параметр «-h»\nПодробнее: typer --help\n"},
+      {"''", 2, "", "typer: неизвестный параметр «»\nПодробнее: typer --help\n"},
+      {"--help --bogus", 2, "", "typer: неизвестный параметр «--bogus»\nПодробнее: typer --help\n"},
+      {"--version=2", 2, "",
+       "typer: неизвестный параметр «--version=2»\nПодробнее: typer --help\n"},
+  };
+  const fs::path err = fs::temp_directory_path() / ("typer-args-" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    int status = -1;
+    const std::string out = run_command(
+        kTyper + " " + c.args + " 2>" + shell_quote(err.string()) + " </dev/null", &status);
+    EXPECT_EQ(status, c.status) << c.args;
+    EXPECT_EQ(out.substr(0, std::strlen(c.out)), c.out) << c.args;
+    if (*c.out == '\0') EXPECT_EQ(out, "") << c.args;
+    EXPECT_EQ(read_file(err), c.err) << c.args;
+  }
+  fs::remove(err);
 }
 
 }  // namespace
