@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/editor.h"
+#include "cp866.h"
 #include "files/error_handler.h"
-#include "runtime/cp866.h"
 #include "runtime/runtime.h"
 #include "runtime/window/open_window.h"
 
@@ -28,7 +28,7 @@ int main() {
     return end.exit_code;
   } catch (const zgr::rt::FatalFailure& failure) {
     // A failure inside the error handler itself: the runtime's own final report.
-    const std::string message = zgr::rt::cp866_to_utf8(zgr::error_message(failure.number));
+    const std::string message = cp866::to_utf8(zgr::error_message(failure.number));
     std::fprintf(stderr, "zgr: failure %d (%s) while reporting a failure; the editor stops\n",
                  failure.number, message.c_str());
     return 1;

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/key_codes.h"
 #include "console/virtual_device.h"
+#include "cp866.h"
 #include "game.h"
 
 namespace {
@@ -141,10 +141,9 @@ std::vector<ScriptLine> parse_script(std::istream& in) {
         Action a{Action::Kind::keys, {}, {}};
         std::size_t pos = 0;
         while (pos < word.size()) {
-          const char32_t c = next_utf8(word, pos);
-          const auto code = cp866_from_unicode(c);
-          if (!code || c == 0xFFFD)
-            throw ScriptError(number, "a character of \"" + word + "\" has no key");
+          const std::optional<char32_t> c = cp866::next_utf8(word, pos);
+          const std::optional<std::uint8_t> code = c ? cp866::from_unicode(*c) : std::nullopt;
+          if (!code) throw ScriptError(number, "a character of \"" + word + "\" has no key");
           a.codes.push_back(*code);
         }
         line.actions.push_back(std::move(a));
@@ -171,7 +170,7 @@ std::string text_rows(const TextScreen& screen) {
   std::string out;
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kColumns; ++col)
-      append_utf8(out, kCp866Glyphs[screen.cell(col, row).ch]);
+      cp866::append_utf8(out, cp866::glyph(screen.cell(col, row).ch));
     out += '\n';
   }
   return out;

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cp866.h"
 #include "files/png_writer.h"
-#include "runtime/cp866.h"
 #include "runtime/files.h"
 #include "runtime/keymap.h"
 
@@ -155,9 +155,9 @@ bool KeyWriter::text(std::string_view utf8, std::vector<rt::KeyEvent>& out) {
   std::vector<rt::KeyEvent> events;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const std::optional<char32_t> ch = rt::next_utf8(utf8, pos);
+    const std::optional<char32_t> ch = cp866::next_utf8(utf8, pos);
     if (!ch) return false;
-    const std::optional<std::uint8_t> wanted = rt::unicode_to_cp866(*ch);
+    const std::optional<std::uint8_t> wanted = cp866::from_unicode(*ch);
     if (!wanted) return false;
     // Latin characters come from the US layout, everything else from the Russian one.
     const rt::Layout layout = *ch < 0x80 ? rt::Layout::Latin : rt::Layout::Russian;

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/cp866.h"
+#include "cp866.h"
 
 namespace zgr::tools {
 namespace {
@@ -45,8 +45,8 @@ GlyphPicture parse_header(const std::string& line, const std::string& where) {
   if (hex) {
     code = static_cast<std::uint8_t>(std::stoi(line.substr(5, 2), nullptr, 16));
     pos = 7;
-  } else if (const std::optional<char32_t> ch = rt::next_utf8(line, pos)) {
-    code = rt::unicode_to_cp866(*ch);
+  } else if (const std::optional<char32_t> ch = cp866::next_utf8(line, pos)) {
+    code = cp866::from_unicode(*ch);
   }
   if (!code || *code <= 32) fail(where, "character has no printable CP866 code");
   g.code = *code;

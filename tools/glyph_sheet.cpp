@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "cp866.h"
 #include "font_file.h"
 #include "glyph_render.h"
 #include "png_canvas.h"
-#include "runtime/cp866.h"
 #include "text/editor_texts.h"
 
 namespace zgr::tools {
@@ -74,12 +74,13 @@ void draw_boxes_screen(Screen& s, const GlyphTable& glyphs) {
   // Name box: a box like (258,6)-(312,20), the name centred on its column 285, base row 17.
   auto name_box = [&](int left, int top, std::string_view utf8, int shift, std::string_view tail,
                       int tail_x) {
-    const std::string name = rt::cp866(utf8);
+    const std::string name = cp866::from_utf8(utf8);
     g.LINE(left - 1, top - 1, left + 55, top + 15, 3, rt::LineStyle::Box);
     g.LINE(left, top, left + 54, top + 14, 0, rt::LineStyle::FilledBox);
     const int n = static_cast<int>(name.size());
     draw_text(g, glyphs, left + 27 - 2 * n - shift, top + 11, 0, 2, name);
-    if (!tail.empty()) draw_text(g, glyphs, left + tail_x - 258, top + 11, 0, 2, rt::cp866(tail));
+    if (!tail.empty())
+      draw_text(g, glyphs, left + tail_x - 258, top + 11, 0, 2, cp866::from_utf8(tail));
   };
   for (int i = 0; i < 7; ++i) {
     name_box(4, 4 + 18 * i, kMenuNames[i], 0, "", 0);
@@ -92,7 +93,7 @@ void draw_boxes_screen(Screen& s, const GlyphTable& glyphs) {
   name_box(66, 4 + 18 * 8, kMenuNames[1], 4, kLabelColon, 301);
   // Error boxes, right-aligned to column 312 on base row 8, as they stand in the top corner.
   for (std::size_t i = 0; i < kErrorMessages.size(); ++i) {
-    const std::string text = rt::cp866(kErrorMessages[i]) + rt::cp866(kErrorSuffix);
+    const std::string text = cp866::from_utf8(kErrorMessages[i]) + cp866::from_utf8(kErrorSuffix);
     const int top = 12 * static_cast<int>(i) + 26;
     const int l = static_cast<int>(text.size());
     g.LINE(308 - 4 * l, top, 319, top + 9, 1, rt::LineStyle::FilledBox);
@@ -100,11 +101,11 @@ void draw_boxes_screen(Screen& s, const GlyphTable& glyphs) {
   }
   // The two choosers share the corner box (274,0)-(319,9); here they stand side by side.
   g.LINE(274, 0, 319, 9, 1, rt::LineStyle::FilledBox);
-  draw_text(g, glyphs, 276, 8, 0, 3, rt::cp866(kColourQuestion));
+  draw_text(g, glyphs, 276, 8, 0, 3, cp866::from_utf8(kColourQuestion));
   g.LINE(226, 0, 271, 9, 1, rt::LineStyle::FilledBox);
-  draw_text(g, glyphs, 230, 8, 0, 3, rt::cp866(kStepQuestion));
+  draw_text(g, glyphs, 230, 8, 0, 3, cp866::from_utf8(kStepQuestion));
   // The credit line as start-up draws it, centred on column 160.
-  const std::string credit = rt::cp866(kCreditLine);
+  const std::string credit = cp866::from_utf8(kCreditLine);
   draw_text(g, glyphs, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
   // A file name being typed, with the caret after it.
   const std::string typed = "picture.zgr";
@@ -126,7 +127,7 @@ void draw_help_screen(Screen& s, const GlyphTable& glyphs) {
   int y = 50;
   for (std::string_view utf8 : kHelpLines) {
     if (utf8 == "/") break;
-    const std::string line = rt::cp866(utf8);
+    const std::string line = cp866::from_utf8(utf8);
     for (int pass = 0; pass < 2; ++pass) {
       const int x = pass == 0 ? 30 : 29, base = pass == 0 ? y : y - 1;
       g.PSET(x, base, 2);
@@ -162,7 +163,7 @@ Canvas lines_sheet(const GlyphTable& glyphs, std::string_view utf8) {
   while (start < utf8.size() && y < 200) {
     std::size_t end = utf8.find('\n', start);
     if (end == std::string_view::npos) end = utf8.size();
-    draw_text(s.g, glyphs, 4, y, 0, 3, rt::cp866(utf8.substr(start, end - start)));
+    draw_text(s.g, glyphs, 4, y, 0, 3, cp866::from_utf8(utf8.substr(start, end - start)));
     start = end + 1;
     y += 10;
   }

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "cp866.h"
 #include "font_file.h"
-#include "runtime/cp866.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void expand_text(std::ostream& out, const zgr::tools::GlyphTable& glyphs, const 
   if (!(in >> x >> y >> colour)) throw SourceError("text needs X Y COLOUR \"words\"");
   const std::size_t open = args.find('"'), close = args.rfind('"');
   if (open == std::string::npos || close == open) throw SourceError("text needs quoted words");
-  const std::string words = zgr::rt::cp866(args.substr(open + 1, close - open - 1));
+  const std::string words = cp866::from_utf8(args.substr(open + 1, close - open - 1));
   std::istringstream rest(args.substr(close + 1));
   std::string key;
   int scale = 1;

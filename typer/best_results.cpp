@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "console/cp866.h"
 #include "console/key_codes.h"
+#include "cp866.h"
 #include "screen.h"
 
 namespace typer {
 namespace {
 
-constexpr Cp866Text kNamePrompt{" Ваше имя ?             "};
-constexpr Cp866Text kPressAnyKey{"Нажмите любую клавишу..."};
+constexpr cp866::Text kNamePrompt{" Ваше имя ?             "};
+constexpr cp866::Text kPressAnyKey{"Нажмите любую клавишу..."};
 static_assert(kNamePrompt.size == 24 && kPressAnyKey.size == 24);
 
 constexpr int kFieldColumn = 17;  // the field's cells are columns 18..26

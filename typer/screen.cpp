@@ -1,13 +1,13 @@
 #include "screen.h"
 
-#include "console/cp866.h"
+#include "cp866.h"
 
 namespace typer {
 namespace {
 
 using namespace colour;
 
-constexpr Cp866Text kAuthorLine{"Автор:Зантор"};
+constexpr cp866::Text kAuthorLine{"Автор:Зантор"};
 static_assert(kAuthorLine.size == 12);
 
 // ZANTOR, one string per stroke row; letters 5, 5, 5, 5, 4 and 4 cells wide with one-cell
@@ -18,17 +18,17 @@ constexpr std::array<std::string_view, 5> kBannerStrokes = {
     "##### #...# #...# ..#.. .##. #..#",
 };
 
-constexpr Cp866Text kScoreTitle{" Очки: "};
-constexpr Cp866Text kBestTitle{" Лучшие результаты: "};
-constexpr Cp866Text kSetTitle{" Шрифт: "};
-constexpr Cp866Text kKeysTitle{" Клавиши: "};
-constexpr Cp866Text kSetBar{"         ........         "};
-constexpr Cp866Text kKeyTab{"  <Tab>   - Рус/Лат       "};
-constexpr Cp866Text kKeyEnter{"  <Enter> - Звук          "};
-constexpr Cp866Text kKeySpace{"  <Space> - Пауза         "};
-constexpr Cp866Text kKeyEsc{"  <Esc>   - Выход         "};
-constexpr Cp866Text kRussian{" Русский "};
-constexpr Cp866Text kLatin{"Латинский"};
+constexpr cp866::Text kScoreTitle{" Очки: "};
+constexpr cp866::Text kBestTitle{" Лучшие результаты: "};
+constexpr cp866::Text kSetTitle{" Шрифт: "};
+constexpr cp866::Text kKeysTitle{" Клавиши: "};
+constexpr cp866::Text kSetBar{"         ........         "};
+constexpr cp866::Text kKeyTab{"  <Tab>   - Рус/Лат       "};
+constexpr cp866::Text kKeyEnter{"  <Enter> - Звук          "};
+constexpr cp866::Text kKeySpace{"  <Space> - Пауза         "};
+constexpr cp866::Text kKeyEsc{"  <Esc>   - Выход         "};
+constexpr cp866::Text kRussian{" Русский "};
+constexpr cp866::Text kLatin{"Латинский"};
 static_assert(kSetBar.size == 26 && kKeyTab.size == 26 && kKeyEnter.size == 26 &&
               kKeySpace.size == 26 && kKeyEsc.size == 26);
 static_assert(kRussian.size == 9 && kLatin.size == 9);

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
+#include "cp866.h"
 #include "data_files.h"
 #include "font_file.h"
 #include "font_source.h"
 #include "glyph_render.h"
-#include "runtime/cp866.h"
 #include "text/editor_texts.h"
 
 namespace zgr::tools {
@@ -33,23 +33,26 @@ const GlyphTable& glyphs() {
 }
 
 std::string code_name(int code) {
-  return std::to_string(code) + " '" + rt::cp866_to_utf8(std::string(1, static_cast<char>(code))) +
+  return std::to_string(code) + " '" + cp866::to_utf8(std::string(1, static_cast<char>(code))) +
          "'";
 }
 
 // Every text drawn inside the boxes on rows 0..9: the two choosers and the error messages.
 std::vector<std::string> box_texts() {
-  std::vector<std::string> out = {rt::cp866(kColourQuestion), rt::cp866(kStepQuestion)};
-  for (std::string_view m : kErrorMessages) out.push_back(rt::cp866(m) + rt::cp866(kErrorSuffix));
+  std::vector<std::string> out = {cp866::from_utf8(kColourQuestion),
+                                  cp866::from_utf8(kStepQuestion)};
+  for (std::string_view m : kErrorMessages)
+    out.push_back(cp866::from_utf8(m) + cp866::from_utf8(kErrorSuffix));
   return out;
 }
 
 std::vector<std::string> all_editor_texts() {
   std::vector<std::string> out = box_texts();
-  for (std::string_view t : kMenuNames) out.push_back(rt::cp866(t));
-  for (std::string_view t : kPaintNames) out.push_back(rt::cp866(t));
-  for (std::string_view t : kHelpLines) out.push_back(rt::cp866(t));
-  for (std::string_view t : {kYesNo, kLabelColon, kCaret, kCreditLine}) out.push_back(rt::cp866(t));
+  for (std::string_view t : kMenuNames) out.push_back(cp866::from_utf8(t));
+  for (std::string_view t : kPaintNames) out.push_back(cp866::from_utf8(t));
+  for (std::string_view t : kHelpLines) out.push_back(cp866::from_utf8(t));
+  for (std::string_view t : {kYesNo, kLabelColon, kCaret, kCreditLine})
+    out.push_back(cp866::from_utf8(t));
   return out;
 }
 
@@ -222,21 +225,21 @@ int leftmost(const std::set<Pixel>& pixels) {
 
 TEST(EditorTexts, ErrorMessagesFitTheirBoxes) {
   for (std::string_view m : kErrorMessages) {
-    const std::string text = rt::cp866(m) + rt::cp866(kErrorSuffix);
+    const std::string text = cp866::from_utf8(m) + cp866::from_utf8(kErrorSuffix);
     const int l = static_cast<int>(text.size());
     expect_inside(text_pixels(312 - 4 * l, 8, text), {308 - 4 * l + 1, 0, 319, 9}, std::string(m));
   }
 }
 
 TEST(EditorTexts, ChooserQuestionsFitTheirBox) {
-  expect_inside(text_pixels(276, 8, rt::cp866(kColourQuestion)), {275, 0, 319, 9}, "colour");
-  expect_inside(text_pixels(278, 8, rt::cp866(kStepQuestion)), {275, 0, 319, 9}, "step");
+  expect_inside(text_pixels(276, 8, cp866::from_utf8(kColourQuestion)), {275, 0, 319, 9}, "colour");
+  expect_inside(text_pixels(278, 8, cp866::from_utf8(kStepQuestion)), {275, 0, 319, 9}, "step");
 }
 
 TEST(EditorTexts, ItemNamesFitTheNameBox) {
   for (const auto* names : {&kMenuNames, &kPaintNames}) {
     for (std::string_view n : *names) {
-      const std::string name = rt::cp866(n);
+      const std::string name = cp866::from_utf8(n);
       expect_inside(text_pixels(285 - 2 * static_cast<int>(name.size()), 17, name),
                     {258, 6, 312, 20}, std::string(n));
     }
@@ -254,9 +257,9 @@ TEST(EditorTexts, PromptsAndLabelsStandClearOfTheShiftedName) {
                {1, 12, kLabelColon, 284},
                {2, 4, kLabelColon, 301}};
   for (const auto& c : cases) {
-    const std::string name = rt::cp866(kMenuNames[c.item - 1]);
+    const std::string name = cp866::from_utf8(kMenuNames[c.item - 1]);
     const auto name_px = text_pixels(285 - 2 * static_cast<int>(name.size()) - c.shift, 17, name);
-    const auto tail_px = text_pixels(c.tail_x, 17, rt::cp866(c.tail));
+    const auto tail_px = text_pixels(c.tail_x, 17, cp866::from_utf8(c.tail));
     expect_inside(name_px, {258, 6, 312, 20}, std::string(kMenuNames[c.item - 1]));
     expect_inside(tail_px, {258, 6, 312, 20}, std::string(c.tail));
     EXPECT_LT(rightmost(name_px), leftmost(tail_px)) << kMenuNames[c.item - 1];
@@ -266,7 +269,7 @@ TEST(EditorTexts, PromptsAndLabelsStandClearOfTheShiftedName) {
 TEST(EditorTexts, HelpLinesFitThePageAndTheirColumns) {
   for (std::string_view line : kHelpLines) {
     if (line == "/") break;  // the end of the text
-    const std::string text = rt::cp866(line);
+    const std::string text = cp866::from_utf8(line);
     const std::size_t slash = text.find('/');
     const auto left = text_pixels(29, 100, text.substr(0, slash));
     if (!left.empty()) expect_inside(left, {2, 31, 317, 198}, std::string(line));
@@ -280,7 +283,7 @@ TEST(EditorTexts, HelpLinesFitThePageAndTheirColumns) {
 }
 
 TEST(EditorTexts, CreditLineFitsTheScreen) {
-  const std::string credit = rt::cp866(kCreditLine);
+  const std::string credit = cp866::from_utf8(kCreditLine);
   expect_inside(text_pixels(160 - 2 * static_cast<int>(credit.size()), 187, credit),
                 {0, 180, 319, 189}, "credit line");
 }

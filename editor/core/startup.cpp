@@ -1,9 +1,9 @@
 #include "core/startup.h"
 
 #include "core/menu.h"
+#include "cp866.h"
 #include "files/data_files.h"
 #include "files/error_handler.h"
-#include "runtime/cp866.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 #include "text/prompts.h"
@@ -13,8 +13,8 @@ namespace zgr {
 
 void fill_menu_names(Editor& ed) {
   for (int item = 1; item <= 7; ++item) {
-    ed.menu_names[1][item] = rt::cp866(texts::kMenuNames[item - 1]);
-    ed.menu_names[2][item] = rt::cp866(texts::kPaintNames[item - 1]);
+    ed.menu_names[1][item] = cp866::from_utf8(texts::kMenuNames[item - 1]);
+    ed.menu_names[2][item] = cp866::from_utf8(texts::kPaintNames[item - 1]);
   }
 }
 
@@ -45,7 +45,7 @@ void start_up(Editor& ed) {
   g.GET(0, 0, 319, 29, ed.panel_strip);
   g.GET(0, 170, 319, 199, ed.saved_strip);
   // 13. The credit line, centred on column 160.
-  const std::string credit = rt::cp866(texts::kCreditLine);
+  const std::string credit = cp866::from_utf8(texts::kCreditLine);
   draw_text(ed, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
   // 14. Glide the slider from item 1 to item 3.
   s.menu_item = 3;

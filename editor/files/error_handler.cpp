@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/cp866.h"
+#include "cp866.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 
@@ -26,12 +26,12 @@ std::string error_message(int number) {
       {f::kPathNotFound, texts::kErrorMessages[10]},
   };
   for (const Row& row : kMessages)
-    if (row.number == number) return rt::cp866(row.text);
-  return rt::cp866(texts::kErrorMessages[11]);
+    if (row.number == number) return cp866::from_utf8(row.text);
+  return cp866::from_utf8(texts::kErrorMessages[11]);
 }
 
 std::string error_text(int number) {
-  return error_message(number) + rt::cp866(texts::kErrorSuffix);
+  return error_message(number) + cp866::from_utf8(texts::kErrorSuffix);
 }
 
 void handle_failure(Editor& ed, int number) {

@@ -34,7 +34,7 @@ bool HeadlessBackend::type(std::string_view utf8, Layout layout) {
   std::vector<KeyStroke> strokes;
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const std::optional<char32_t> ch = next_utf8(utf8, pos);
+    const std::optional<char32_t> ch = cp866::next_utf8(utf8, pos);
     const std::optional<KeyStroke> stroke = ch ? key_for_character(layout, *ch) : std::nullopt;
     if (!stroke) return false;
     strokes.push_back(*stroke);

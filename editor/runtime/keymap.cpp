@@ -54,8 +54,8 @@ bool is_letter(char32_t ch) {
 void fill(LayoutTable& table, const Row& row) {
   for (std::size_t i = 0; i < row.normal.size(); ++i) {
     KeyChars& key = table[row.first_scan + i];
-    key.normal = unicode_to_cp866(row.normal[i]).value_or(0);
-    key.shifted = unicode_to_cp866(row.shifted[i]).value_or(0);
+    key.normal = cp866::from_unicode(row.normal[i]).value_or(0);
+    key.shifted = cp866::from_unicode(row.shifted[i]).value_or(0);
     key.letter = is_letter(row.normal[i]);
   }
 }
@@ -281,7 +281,7 @@ KeyEvent make_key_event(Layout layout, std::uint8_t scan, std::uint8_t shift, bo
 }
 
 std::optional<KeyStroke> key_for_character(Layout layout, char32_t ch) {
-  const std::optional<std::uint8_t> byte = unicode_to_cp866(ch);
+  const std::optional<std::uint8_t> byte = cp866::from_unicode(ch);
   if (!byte || *byte == 0) return std::nullopt;
   const LayoutTable& table = table_for(layout);
   // The main block before the keypad, so '-' and '*' come from the top row.

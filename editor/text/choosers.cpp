@@ -1,6 +1,6 @@
 #include "text/choosers.h"
 
-#include "runtime/cp866.h"
+#include "cp866.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 
@@ -19,7 +19,7 @@ int choose(Editor& ed, int text_x, std::string_view question_utf8, int highest) 
   ed.hold_editor_keys();
   ed.gfx.GET(274, 0, 319, 9, ed.strip_a);
   ed.gfx.LINE(274, 0, 319, 9, 1, rt::LineStyle::FilledBox);
-  draw_text(ed, text_x, 8, 0, 3, rt::cp866(question_utf8));
+  draw_text(ed, text_x, 8, 0, 3, cp866::from_utf8(question_utf8));
   int chosen = 0;
   {
     LoopName name(ed, "chooser");

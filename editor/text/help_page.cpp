@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/menu.h"
-#include "runtime/cp866.h"
+#include "cp866.h"
 #include "text/editor_texts.h"
 
 namespace zgr {
@@ -43,7 +43,7 @@ void show_help_page(Editor& ed) {
   int y = 50;
   for (std::string_view utf8 : texts::kHelpLines) {
     if (utf8 == "/") break;
-    const std::string line = rt::cp866(utf8);
+    const std::string line = cp866::from_utf8(utf8);
     draw_help_line(ed, line, 30, 180, y, 0);      // shadow
     draw_help_line(ed, line, 29, 179, y - 1, 3);  // face, one pixel up and left
     y += 10;

@@ -6,8 +6,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 class ChooserTest : public ScriptTest {
  protected:
   ChooserTest() { step("Enter \"y\""); }  // a blank picture in drawing mode
@@ -55,7 +53,7 @@ TEST_F(ChooserTest, BoxShowsTheQuestionInCyanAtTheTopRight) {
     script_ = {};
     step("Enter \"y\"");
     step(c.key, [&](Editor& e) {
-      const std::string text = cp866(c.question);
+      const std::string text = cp866::from_utf8(c.question);
       EXPECT_EQ(read_strokes(e.rt.screen, c.x, 8, static_cast<int>(text.size()), 3),
                 strokes_of(text));
       EXPECT_EQ(rt::read_pixel(e.rt.screen, 274, 0), 1);
@@ -88,7 +86,7 @@ TEST_F(ChooserTest, CornerComesBackUnchangedAndEscChangesNothing) {
 // The report of a broken glyph in the question takes strip_a and the pen for its own box; the
 // rest of the question goes on inside the chooser's box, and the corner comes back when it closes.
 TEST_F(ChooserTest, BrokenGlyphInTheQuestionIsReportedAndTheCornerStillComesBack) {
-  const auto broken = static_cast<unsigned char>(cp866("Ц")[0]);  // in no message text
+  const auto broken = static_cast<unsigned char>(cp866::from_utf8("Ц")[0]);  // in no message text
   write_bytes("zgr.typ", test_font_file([&](int code) {
                 return code == broken ? std::string("nu2q") : test_glyph(code);
               }));
@@ -121,12 +119,13 @@ TEST_F(ChooserTest, CtrlInTheStepChooserOpensTheColourChooserOnlyAfterItCloses) 
   step("Ctrl", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "chooser");
     // Still the step chooser's question.
-    EXPECT_EQ(read_strokes(e.rt.screen, 278, 8, 10, 3), strokes_of(cp866("Шаг (1-9):")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 278, 8, 10, 3), strokes_of(cp866::from_utf8("Шаг (1-9):")));
   });
   step("\"4\"", [&](Editor& e) {
     EXPECT_EQ(e.state.step, 4);
     EXPECT_EQ(e.waiting_loop, "chooser");
-    EXPECT_EQ(read_strokes(e.rt.screen, 276, 8, 11, 3), strokes_of(cp866("Цвет (1-4):")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 276, 8, 11, 3),
+              strokes_of(cp866::from_utf8("Цвет (1-4):")));
   });
   step("\"3\"", [&](Editor& e) {
     EXPECT_EQ(e.state.draw_colour, 2);

@@ -337,7 +337,7 @@ TEST_F(DrawingTest, EscShowsThePanelAndASecondEscPutsThePictureBackExactly) {
         ASSERT_EQ(rt::read_pixel(e.rt.screen, x, y), rt::read_pixel(panel, x, y)) << x << "," << y;
     EXPECT_EQ(rt::read_pixel(e.rt.screen, 62, 24), 0) << "slider at item 3";
     EXPECT_EQ(rt::read_pixel(e.rt.screen, 14, 24), 2) << "track where the slider stood";
-    EXPECT_EQ(read_strokes(e.rt.screen, 271, 17, 7, 2), strokes_of(rt::cp866("Очистка")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 271, 17, 7, 2), strokes_of(cp866::from_utf8("Очистка")));
   });
   step("Esc", [&](Editor& e) {
     std::vector<int> after = area(e.rt.screen, 0, 0, 319, 29);

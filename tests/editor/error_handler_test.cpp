@@ -11,8 +11,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 // The handler on its own: an editor with the test font, a failure raised directly, and checks
 // made while the handler waits for a key.
 class ErrorHandlerTest : public ::testing::Test {
@@ -70,9 +68,9 @@ TEST_F(ErrorHandlerTest, MessagesAndTheirBoxPositions) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
-    EXPECT_EQ(error_message(row.number), cp866(row.message));
+    EXPECT_EQ(error_message(row.number), cp866::from_utf8(row.message));
     const std::string text = error_text(row.number);
-    EXPECT_EQ(text, cp866(row.message) + cp866(".Нажмите ESC"));
+    EXPECT_EQ(text, cp866::from_utf8(row.message) + cp866::from_utf8(".Нажмите ESC"));
     ASSERT_EQ(static_cast<int>(text.size()), row.length);
 
     paint_corner();

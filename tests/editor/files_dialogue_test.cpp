@@ -12,8 +12,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 class FileDialogueTest : public ScriptTest {
  protected:
   // The box after the slide: black from column 173 + w to 312, edges in colour 3 on rows 5
@@ -21,7 +19,7 @@ class FileDialogueTest : public ScriptTest {
   void expect_dialogue(Editor& e, const char* name_utf8, int colon_x, int field_x) {
     EXPECT_EQ(e.waiting_loop, "input");
     const rt::DisplayMemory& s = e.rt.screen;
-    const std::string name = cp866(name_utf8);
+    const std::string name = cp866::from_utf8(name_utf8);
     EXPECT_EQ(read_strokes(s, 177, 17, static_cast<int>(name.size()), 2), strokes_of(name));
     EXPECT_EQ(read_strokes(s, colon_x, 17, 1, 2), strokes_of(":"));
     EXPECT_EQ(read_strokes(s, field_x, 17, 1, 3), strokes_of("_"));

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "cp866.h"
 #include "files/error_handler.h"
 #include "files/save_load.h"
 #include "runtime/byte_sink.h"
-#include "runtime/cp866.h"
 
 namespace zgr::testing {
 namespace {
@@ -100,9 +100,8 @@ class SaveLoadTest : public CommandTest {
   std::string only_message() {
     EXPECT_EQ(failures.size(), 1u);
     EXPECT_EQ(error_boxes, std::vector<bool>(failures.size(), true));
-    return failures.empty() ? "" : cp866_to_utf8(error_message(failures.front()));
+    return failures.empty() ? "" : cp866::to_utf8(error_message(failures.front()));
   }
-  static std::string cp866_to_utf8(const std::string& text) { return rt::cp866_to_utf8(text); }
 
   // Mounts a small tmpfs at dir/name; false when this process may not mount.
   bool mount_tmpfs(const std::string& name, std::size_t bytes) {

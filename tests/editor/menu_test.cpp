@@ -6,8 +6,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 // x of the slider's left column, found by its black pixel at (x+1, 24) on the track.
 int slider_x(const rt::DisplayMemory& screen) {
   for (int x = 5; x <= 173; ++x)
@@ -21,7 +19,8 @@ TEST_F(MenuTest, RightAndLeftGlideTheSliderAndNameTheItem) {
   step("Right", [&](Editor& e) {
     EXPECT_EQ(e.state.menu_item, 4);
     EXPECT_EQ(slider_x(e.rt.screen), 24 * 4 - 11);
-    EXPECT_EQ(read_strokes(e.rt.screen, 285 - 12, 17, 6, 2), strokes_of(cp866("Краски")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 285 - 12, 17, 6, 2),
+              strokes_of(cp866::from_utf8("Краски")));
     // Behind the slider the track is colour 2 again.
     for (int x = 61; x < 85; ++x) EXPECT_EQ(rt::read_pixel(e.rt.screen, x, 24), 2) << x;
   });
@@ -37,7 +36,8 @@ TEST_F(MenuTest, RightAndLeftGlideTheSliderAndNameTheItem) {
   step("Left", [&](Editor& e) {
     EXPECT_EQ(e.state.menu_item, 1);
     EXPECT_EQ(slider_x(e.rt.screen), 13);
-    EXPECT_EQ(read_strokes(e.rt.screen, 285 - 12, 17, 6, 2), strokes_of(cp866("Запись")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 285 - 12, 17, 6, 2),
+              strokes_of(cp866::from_utf8("Запись")));
   });
   run();
 }
@@ -79,7 +79,7 @@ TEST_F(MenuTest, MenuItemIsKeptBetweenVisits) {
   step("Esc", [&](Editor& e) {
     EXPECT_EQ(e.state.menu_item, 4);
     EXPECT_EQ(slider_x(e.rt.screen), 85);
-    EXPECT_EQ(read_strokes(e.rt.screen, 273, 17, 6, 2), strokes_of(cp866("Краски")));
+    EXPECT_EQ(read_strokes(e.rt.screen, 273, 17, 6, 2), strokes_of(cp866::from_utf8("Краски")));
   });
   run();
 }

@@ -4,7 +4,7 @@
 
 #include "command_fixture.h"
 #include "core/paint_menu.h"
-#include "runtime/cp866.h"
+#include "cp866.h"
 #include "text/font.h"
 #include "text/prompts.h"
 
@@ -31,7 +31,7 @@ class PaintMenuTest : public CommandTest {
     rt::Runtime other{other_backend};
     Editor shown{other};
     shown.glyph_table = ed.glyph_table;
-    const std::string name = rt::cp866(utf8);
+    const std::string name = cp866::from_utf8(utf8);
     shown.gfx.LINE(258, 6, 312, 20, 0, LineStyle::FilledBox);
     draw_text(shown, 285 - 2 * static_cast<int>(name.size()), 17, 0, 2, name);
     Pixels out;

@@ -6,8 +6,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 using PromptTest = ScriptTest;
 
 // Enter on item 3 (selected at start-up) or item 7: the frame turns colour 2, the name moves
@@ -30,7 +28,7 @@ TEST_F(PromptTest, PromptShowsTheShiftedNameAndTheQuestion) {
       const int frame = 24 * (c.item - 1) + 5;
       EXPECT_EQ(rt::read_pixel(s, frame, 5), 2);
       EXPECT_EQ(rt::read_pixel(s, frame + 20, 21), 2);
-      const std::string name = cp866(c.name);
+      const std::string name = cp866::from_utf8(c.name);
       const int n = static_cast<int>(name.size());
       EXPECT_EQ(read_strokes(s, 285 - 2 * n - 12, 17, n, 2), strokes_of(name));
       EXPECT_EQ(read_strokes(s, c.question_x, 17, 6, 2), strokes_of("(Y/N)?"));

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/editor.h"
-#include "runtime/cp866.h"
+#include "cp866.h"
 #include "runtime/graphics.h"
 #include "zgr_script.h"
 

@@ -9,8 +9,6 @@
 namespace zgr::testing {
 namespace {
 
-using rt::cp866;
-
 // The slider's pixels with its top-left corner at (x, 23), as the test panel draws it.
 bool slider_at(const rt::DisplayMemory& screen, int x) {
   for (int y = 23; y <= 26; ++y)
@@ -31,7 +29,7 @@ TEST_F(StartupTest, LeavesThePanelWithTheSliderAtItem3AndItsNameInTheBox) {
     // The glide left colour-2 track behind from x = 13 to 60.
     for (int x = 13; x <= 60; ++x)
       for (int y = 23; y <= 26; ++y) ASSERT_EQ(rt::read_pixel(s, x, y), 2) << x << "," << y;
-    const std::string name = cp866("Очистка");
+    const std::string name = cp866::from_utf8("Очистка");
     EXPECT_EQ(read_strokes(s, 285 - 2 * 7, 17, 7, 2), strokes_of(name));
     // Nothing else in the box: left of the name and right of it are black.
     for (int y = 6; y <= 20; ++y) {
@@ -47,7 +45,7 @@ TEST_F(StartupTest, LeavesThePanelWithTheSliderAtItem3AndItsNameInTheBox) {
 
 TEST_F(StartupTest, DrawsTheCreditLineCentredOnRow187) {
   step("", [&](Editor& e) {
-    const std::string credit = cp866(texts::kCreditLine);
+    const std::string credit = cp866::from_utf8(texts::kCreditLine);
     const int n = static_cast<int>(credit.size());
     const int x0 = 160 - 2 * n;
     for (int i = 0; i < n; ++i) {
@@ -174,7 +172,7 @@ TEST_F(StartupTest, MissingPanelIsReportedAndThePanelShowsOnlyWhatTheEditorDraws
     // The track the glide drew, the blank slider at item 3, the name and the frame of item 5.
     for (int x = 13; x <= 60; ++x) EXPECT_EQ(rt::read_pixel(s, x, 24), 2) << x;
     EXPECT_EQ(area(s, 61, 23, 67, 26), std::vector<int>(28, 0));
-    EXPECT_EQ(read_strokes(s, 271, 17, 7, 2), strokes_of(cp866("Очистка")));
+    EXPECT_EQ(read_strokes(s, 271, 17, 7, 2), strokes_of(cp866::from_utf8("Очистка")));
     EXPECT_EQ(rt::read_pixel(s, 101, 5), 3);
   });
   run();
@@ -239,7 +237,7 @@ TEST_F(StartupTest, BrokenGlyphInTheNameBoxIsReportedAndTheRestOfTheTextDrawn) {
     // The glyph drew its stroke before the failure; the next letters follow 4 pixels on only
     // if the broken glyph's advance ran, which it did not: they start where its pen stopped.
     EXPECT_EQ(rt::read_pixel(e.rt.screen, 271, 15), 2);
-    const std::string rest = cp866("чистка");
+    const std::string rest = cp866::from_utf8("чистка");
     EXPECT_EQ(read_strokes(e.rt.screen, 275, 17, 5, 2), strokes_of(rest.substr(1)));
     // Nothing of the name went to the top row left of the error box.
     EXPECT_EQ(area(e.rt.screen, 188, 0, 273, 0), area(test_panel_screen(), 188, 0, 273, 0));

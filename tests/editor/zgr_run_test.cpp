@@ -122,7 +122,7 @@ TEST(ScriptKeys, RussianTextTypesItsCp866Letters) {
   std::string typed;
   for (const rt::KeyEvent& e : events)
     if (e.pressed && e.character) typed += static_cast<char>(e.character);
-  EXPECT_EQ(typed, rt::cp866("Ёж, да!"));
+  EXPECT_EQ(typed, cp866::from_utf8("Ёж, да!"));
 }
 
 using StateLineTest = ScriptTest;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/cp866.h"
+#include "cp866.h"
 
 namespace zgr::rt {
 namespace {
@@ -27,7 +27,7 @@ class KeyCharacterTest : public ::testing::TestWithParam<CharCase> {};
 
 TEST_P(KeyCharacterTest, GivesTheLayoutsCharacter) {
   const CharCase& c = GetParam();
-  const std::string expected = cp866(c.utf8);
+  const std::string expected = cp866::from_utf8(c.utf8);
   ASSERT_EQ(expected.size(), 1u);
   EXPECT_EQ(key_character(c.layout, c.scan, c.flags), static_cast<std::uint8_t>(expected[0]))
       << "scan " << int(c.scan) << " flags " << int(c.flags) << " wants " << c.utf8;
@@ -157,7 +157,7 @@ TEST(KeyEventTest, MakeKeyEventFillsThePlainCharacterWithoutCtrlAndAlt) {
 TEST(KeyForCharacterTest, EveryTypeableCharacterComesBackFromItsKey) {
   for (Layout layout : {Layout::Latin, Layout::Russian}) {
     for (int byte = 1; byte < 256; ++byte) {
-      const char32_t ch = cp866_to_unicode(static_cast<std::uint8_t>(byte));
+      const char32_t ch = cp866::to_unicode(static_cast<std::uint8_t>(byte));
       const std::optional<KeyStroke> stroke = key_for_character(layout, ch);
       if (!stroke) continue;
       EXPECT_EQ(key_character(layout, stroke->scan, stroke->shift), byte)

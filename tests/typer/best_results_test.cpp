@@ -38,7 +38,8 @@ struct NameField : ::testing::Test {
   }
   std::string field() {
     std::string out;
-    for (int c = 18; c <= 26; ++c) append_utf8(out, kCp866Glyphs[con.screen().cell(c, 22).ch]);
+    for (int c = 18; c <= 26; ++c)
+      cp866::append_utf8(out, cp866::glyph(con.screen().cell(c, 22).ch));
     return out;
   }
 };
@@ -59,7 +60,7 @@ TEST_F(NameField, EditingCases) {
   };
   for (const Case& c : cases) {
     SetUp();
-    EXPECT_EQ(utf8_from_cp866(read(c.keys)), c.stored) << c.keys;
+    EXPECT_EQ(cp866::glyphs_to_utf8(read(c.keys)), c.stored) << c.keys;
     EXPECT_EQ(field(), c.shown) << c.keys;
   }
 }

@@ -170,7 +170,7 @@ TEST_F(Drawing, SetNamesCoverTheDotsInNineCells) {
   auto shown = [&] {
     std::string out;
     for (int c = 50; c < 76; ++c) out += static_cast<char>(con.screen().cell(c, 22).ch);
-    return utf8_from_cp866(out);
+    return cp866::glyphs_to_utf8(out);
   };
   EXPECT_EQ(shown(), "         ........         ");
   state.letter_set = 0;

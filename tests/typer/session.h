@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/virtual_device.h"
+#include "cp866.h"
 #include "game.h"
 
 namespace typer::test {
@@ -19,7 +19,8 @@ namespace typer::test {
 inline std::string keys_of(std::string_view utf8) {
   std::string out;
   std::size_t pos = 0;
-  while (pos < utf8.size()) out += static_cast<char>(*cp866_from_unicode(next_utf8(utf8, pos)));
+  while (pos < utf8.size())
+    out += static_cast<char>(*cp866::from_unicode(*cp866::next_utf8(utf8, pos)));
   return out;
 }
 
@@ -59,7 +60,7 @@ struct Session {
   std::string text(int column, int row, int length) const {
     std::string out;
     for (int c = column; c < column + length; ++c)
-      append_utf8(out, kCp866Glyphs[screen().cell(c, row).ch]);
+      cp866::append_utf8(out, cp866::glyph(screen().cell(c, row).ch));
     return out;
   }
   std::uint8_t attr(int column, int row) const { return screen().cell(column, row).attr; }

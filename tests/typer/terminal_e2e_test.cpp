@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/cp866.h"
+#include "cp866.h"
 #include "session.h"
 
 namespace typer {
@@ -199,7 +199,7 @@ std::vector<std::vector<ShownCell>> parse_capture(const std::string& text) {
       i = end + 1;
       continue;
     }
-    const char32_t c = next_utf8(text, i);
+    const char32_t c = cp866::next_utf8(text, i).value_or(0xFFFD);
     rows.back().push_back(ShownCell{c, fg >= 0 && fg < 8 && bold ? fg + 8 : fg, bg});
   }
   return rows;
@@ -230,10 +230,10 @@ void expect_start_screen(Tmux& t) {
       const int fg = terminal_colour(cell.attr & 0x0F);
       const int bg = terminal_colour((cell.attr >> 4) & 0x07);
       const bool same =
-          got.ch == kCp866Glyphs[cell.ch] && got.bg == bg && (cell.ch == ' ' || got.fg == fg);
+          got.ch == cp866::glyph(cell.ch) && got.bg == bg && (cell.ch == ' ' || got.fg == fg);
       if (!same && ++wrong <= 5)
         ADD_FAILURE() << "cell " << c << "," << r << ": want U+" << std::hex
-                      << int(kCp866Glyphs[cell.ch]) << " fg " << std::dec << fg << " bg " << bg
+                      << int(cp866::glyph(cell.ch)) << " fg " << std::dec << fg << " bg " << bg
                       << ", got U+" << std::hex << int(got.ch) << " fg " << std::dec << got.fg
                       << " bg " << got.bg;
     }

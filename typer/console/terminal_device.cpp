@@ -294,7 +294,7 @@ void TerminalDevice::Impl::paint() {
       if (painted_valid && c == p) continue;
       short pair = 0;
       const attr_t attrs = attrs_of(c.attr, pair);
-      const wchar_t glyph[2] = {static_cast<wchar_t>(kCp866Glyphs[c.ch]), 0};
+      const wchar_t glyph[2] = {static_cast<wchar_t>(cp866::glyph(c.ch)), 0};
       cchar_t cc;
       setcchar(&cc, glyph, attrs, pair, nullptr);
       mvwadd_wch(stdscr, row, col, &cc);
@@ -353,7 +353,7 @@ void TerminalDevice::Impl::push_char(wint_t c, KeyQueue* keys) {
     keys->push(3);
   } else if (c == 127) {
     keys->push(keys::kBackspace);
-  } else if (auto code = cp866_from_unicode(static_cast<char32_t>(c))) {
+  } else if (auto code = cp866::from_unicode(static_cast<char32_t>(c))) {
     keys->push(*code);
   }
 }

@@ -1,6 +1,6 @@
 #include "runtime/window/key_translator.h"
 
-#include "runtime/cp866.h"
+#include "cp866.h"
 
 namespace zgr::rt::window {
 
@@ -61,7 +61,7 @@ void KeyTranslator::key_up(int hid_usage, const Modifiers& mods) {
 void KeyTranslator::text(std::string_view utf8) {
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    const std::optional<char32_t> ch = next_utf8(utf8, pos);
+    const std::optional<char32_t> ch = cp866::next_utf8(utf8, pos);
     if (!ch) continue;
     if (pending_)
       pending_->text.push_back(*ch);
@@ -120,7 +120,7 @@ void KeyTranslator::emit_pending() {
     const char32_t first = p.text.front();
     if (is_latin_letter(first)) layout_ = Layout::Latin;
     if (is_cyrillic_letter(first)) layout_ = Layout::Russian;
-    typed = unicode_to_cp866(first);
+    typed = cp866::from_unicode(first);
   }
   // With Ctrl or Alt a DOS driver decides by key position (control codes, or 0); so it does
   // for keys that bring no text. Otherwise the desktop's layout has typed the character.
@@ -133,7 +133,7 @@ void KeyTranslator::emit_pending() {
 }
 
 void KeyTranslator::emit_text(char32_t ch) {
-  const std::optional<std::uint8_t> c = unicode_to_cp866(ch);
+  const std::optional<std::uint8_t> c = cp866::from_unicode(ch);
   if (!c) return;
   KeyEvent e;
   e.scan = 0;
