@@ -9,12 +9,19 @@ namespace {
 
 constexpr std::uint8_t kShiftBits = shift::kLeftShift | shift::kRightShift;
 constexpr std::uint8_t kCtrlAlt = shift::kCtrl | shift::kAlt;
+constexpr std::uint8_t kLockBits = shift::kNumLock | shift::kCapsLock;
 
 // The shift byte that trap definitions are compared with.
 std::uint8_t normalise(std::uint8_t shift_flags) {
   std::uint8_t s = shift_flags & ~(shift::kScrollLock | shift::kInsert);
   if (s & kShiftBits) s |= kShiftBits;
   return s;
+}
+
+// A lock light the user left on must not disable a key: Num Lock and Caps Lock count only for a
+// definition that holds them.
+std::uint8_t without_unasked_locks(std::uint8_t shift_byte, std::uint8_t defined) {
+  return shift_byte & ~(kLockBits & ~defined);
 }
 
 // Scan codes of the fixed traps 1..14.
@@ -127,8 +134,10 @@ int Keyboard::catching_trap(std::uint8_t scan, std::uint8_t match_shift) const {
   for (int i = 1; i <= kTraps; ++i) {
     const Trap& t = traps_[i];
     if (t.state == TrapState::Off && !t.running) continue;
-    const bool match = i <= 14 ? scan == fixed_scan(i)
-                               : t.defined && t.scan_code == scan && t.shift_byte == match_shift;
+    const bool match = i <= 14
+                           ? scan == fixed_scan(i)
+                           : t.defined && t.scan_code == scan &&
+                                 t.shift_byte == without_unasked_locks(match_shift, t.shift_byte);
     if (match) return i;
   }
   return 0;

@@ -4,8 +4,9 @@
 // Traps 1..10 are F1..F10, 11 Up, 12 Left, 13 Right, 14 Down, matched by scan code whatever the
 // shift state; traps 15..25 match an exact (shift byte, scan code) pair defined by define_key.
 // The shift byte compared is the program's shift state without Scroll Lock and Insert, with both
-// Shift bits set when either is; Num Lock and Caps Lock count. For a press of a modifier key its
-// own bit is left out, so Ctrl alone is (0, 0x1D).
+// Shift bits set when either is; Num Lock and Caps Lock count only when the definition holds
+// them, so a lock light left on disables no key. For a press of a modifier key its own bit is
+// left out, so Ctrl alone is (0, 0x1D).
 //
 // A key whose trap is ON, STOP or running is swallowed: INKEY never sees it, and a swallowed Ctrl
 // or Alt press never reaches the shift state (keys typed while it is held give their plain

@@ -193,18 +193,25 @@ TEST_F(DrawingTest, EnterSwitchesThePenLikeKeypad5) {
   run();
 }
 
-TEST_F(DrawingTest, WithNumLockOnTheKeysDefinedWithShift0AreNotRecognised) {
+TEST_F(DrawingTest, LockLightsDisableNoKey) {
   start_blank();
-  step("NumLock Home PgDn Num5", [&](Editor& e) {
+  // One diagonal a step: presses of one key before its trap is served merge into one.
+  step("NumLock Home Num5", [&](Editor& e) {
+    EXPECT_EQ(e.state.cursor_x, 159);
+    EXPECT_EQ(e.state.cursor_y, 99);
+    EXPECT_EQ(e.state.pen_down, 1);
+  });
+  step("CapsLock End", [&](Editor& e) {
+    EXPECT_EQ(e.state.cursor_x, 158);
+    EXPECT_EQ(e.state.cursor_y, 100);
+  });
+  step("PgUp", [&](Editor& e) { EXPECT_EQ(e.state.cursor_y, 99); });
+  step("PgDn Num5", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 160);
     EXPECT_EQ(e.state.cursor_y, 100);
     EXPECT_EQ(e.state.pen_down, 0);
   });
-  step("Up Left", [&](Editor& e) {
-    EXPECT_EQ(e.state.cursor_x, 159);
-    EXPECT_EQ(e.state.cursor_y, 99);
-  });
-  step("NumLock Home", [&](Editor& e) { EXPECT_EQ(e.state.cursor_x, 158); });
+  step("NumLock CapsLock Home", [&](Editor& e) { EXPECT_EQ(e.state.cursor_x, 159); });
   run();
 }
 

@@ -38,7 +38,8 @@ msg=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$zgr" 2>&1 >/dev/null)
 # The keys, one a line for zgr-run; for xdotool each is typed once the one before was served.
 # Glides and the name shift are animations the window shows at the eye's pace: wait longer.
 keys=(Right Left Esc Enter Right Right Right Right Down Down Down Ctrl 2 Right Right Right
-      Alt 3 Next Next Next space Left Left Left Left space x minus Escape Right Escape Up Up)
+      Alt 3 Next Next Next space Left Left Left Left space x minus Escape Right Escape Up Up
+      NumLock Home Home Num5 Up NumLock)
 script=""
 for key in "${keys[@]}"; do
   case $key in
@@ -58,6 +59,7 @@ sleep 1.5  # start-up's glide
 for key in "${keys[@]}"; do
   case $key in
     Ctrl) xkey=Control_L ;; Alt) xkey=Alt_L ;; Esc) xkey=Escape ;; Enter) xkey=Return ;;
+    NumLock) xkey=Num_Lock ;; Num5) xkey=KP_5 ;; # Num Lock is on here: KP_5 is keypad 5 as is
     *) xkey=$key ;;
   esac
   xdotool key "$xkey" || fail "xdotool key $xkey"
@@ -78,7 +80,8 @@ if [ "$diff_pixels" != "0" ]; then
   fail "window and zgr-run differ in $diff_pixels pixels (/tmp/zgr-e2e-got.png, -want.png)"
 fi
 
-# Ctrl+Q ends the program through the colour chooser's Ctrl trap.
+# Ctrl+Q ends the program through the colour chooser's Ctrl trap, Num Lock on or off.
+xdotool key Num_Lock || fail "xdotool key Num_Lock"
 xdotool key ctrl+q
 for _ in $(seq 100); do kill -0 "$editor" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$editor" 2>/dev/null && fail "Ctrl+Q did not end zgr"
@@ -86,4 +89,5 @@ wait "$editor"
 status=$?
 editor=""
 [ "$status" -eq 0 ] || fail "zgr ended with status $status"
-echo "zgr in a window matches zgr-run (${WIDTH}x${HEIGHT}); Ctrl+Q ends it"
+xdotool key Num_Lock  # off again
+echo "zgr in a window matches zgr-run (${WIDTH}x${HEIGHT}), lock lights on or off; Ctrl+Q ends it"

@@ -341,8 +341,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShiftMatchTest,
     ::testing::Values(
         ShiftCase{"Home plain", 0, scan::kHome, 0, true},
-        ShiftCase{"Home, Num Lock on", 0, scan::kHome, kNumLock, false},
-        ShiftCase{"Home, Caps Lock on", 0, scan::kHome, kCapsLock, false},
+        // A lock light counts only for a definition that holds it.
+        ShiftCase{"Home, Num Lock on", 0, scan::kHome, kNumLock, true},
+        ShiftCase{"Home, Caps Lock on", 0, scan::kHome, kCapsLock, true},
+        ShiftCase{"Home, both lock lights on", 0, scan::kHome, kNumLock | kCapsLock, true},
+        ShiftCase{"Home with Shift, Num Lock on", 0, scan::kHome, kLeftShift | kNumLock, false},
         ShiftCase{"Home, Scroll Lock ignored", 0, scan::kHome, kScrollLock, true},
         ShiftCase{"Home, Insert ignored", 0, scan::kHome, kInsert, true},
         ShiftCase{"Home with Shift", 0, scan::kHome, kLeftShift, false},
@@ -351,9 +354,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"Shift+Home by both", 3, scan::kHome, kLeftShift | kRightShift, true},
         ShiftCase{"one Shift bit defined never matches", 2, scan::kHome, kLeftShift, false},
         ShiftCase{"Ctrl+Q", kCtrl, scan::kQ, kCtrl, true},
-        ShiftCase{"Ctrl+Q, Caps Lock on", kCtrl, scan::kQ, kCtrl | kCapsLock, false},
+        ShiftCase{"Ctrl+Q, Caps Lock on", kCtrl, scan::kQ, kCtrl | kCapsLock, true},
+        ShiftCase{"Ctrl+Q, Num Lock on", kCtrl, scan::kQ, kCtrl | kNumLock, true},
         ShiftCase{"Ctrl+Q with Shift", kCtrl, scan::kQ, kCtrl | kLeftShift, false},
         ShiftCase{"Num Lock defined", kNumLock, scan::kHome, kNumLock, true},
+        ShiftCase{"Num Lock defined, Caps Lock on too", kNumLock, scan::kHome, kNumLock | kCapsLock,
+                  true},
+        ShiftCase{"Num Lock defined, Num Lock off", kNumLock, scan::kHome, 0, false},
+        ShiftCase{"Caps Lock defined, Caps Lock off", kCapsLock, scan::kHome, 0, false},
         ShiftCase{"Ctrl+Q, Insert and Scroll Lock", kCtrl, scan::kQ, kCtrl | kInsert | kScrollLock,
                   true}),
     [](const auto& info) { return std::to_string(info.index); });
@@ -490,15 +498,36 @@ TEST_F(KeyboardTest, CtrlWithoutItsTrapIsAnOrdinaryModifier) {
   EXPECT_EQ(log, (std::vector<std::string>{"trap20"}));
 }
 
-TEST_F(KeyboardTest, NumLockStopsTheLoneCtrlTrapAndCtrlQ) {
+TEST_F(KeyboardTest, LockLightsStopNeitherTheLoneCtrlTrapNorCtrlQ) {
   define_editor_keys();
   log_traps({20, 21});
   set_all({20, 21}, TrapState::On);
   backend.tap_modifier(scan::kCtrl, kCtrl, kNumLock);
-  backend.press(scan::kCtrl, kCtrl | kNumLock);
-  backend.tap(scan::kQ, kCtrl | kNumLock);
-  EXPECT_EQ(keys.INKEY(), "\x11");
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(keys.INKEY(), "");
+  backend.press(scan::kCtrl, kCtrl | kNumLock | kCapsLock);
+  backend.tap(scan::kQ, kCtrl | kNumLock | kCapsLock);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"trap21", "trap20"}));
+}
+
+TEST_F(KeyboardTest, KeypadDigitsWithNumLockOnReachInkeyWhereNoTrapTakesThem) {
+  define_editor_keys();
+  log_traps({15, 16, 17, 18, 19});
+  // Traps off (the menu before drawing mode was ever entered): digits, as the keypad types them.
+  for (std::uint8_t sc :
+       {scan::kHome, scan::kEnd, scan::kPgUp, scan::kPgDn, scan::kKeypad5, scan::kIns})
+    backend.tap(sc, kNumLock);
+  EXPECT_EQ(keys.INKEY(), "7");
+  EXPECT_EQ(keys.INKEY(), "1");
+  EXPECT_EQ(keys.INKEY(), "9");
+  EXPECT_EQ(keys.INKEY(), "3");
+  EXPECT_EQ(keys.INKEY(), "5");
+  EXPECT_EQ(keys.INKEY(), "0");
+  // Drawing mode: the diagonal moves and keypad 5 work with the light on; keypad 0 has no trap.
+  set_all({15, 16, 17, 18, 19}, TrapState::On);
+  for (std::uint8_t sc : {scan::kHome, scan::kKeypad5, scan::kIns}) backend.tap(sc, kNumLock);
+  EXPECT_EQ(keys.INKEY(), "0");
+  EXPECT_EQ(log, (std::vector<std::string>{"trap15", "trap19"}));
 }
 
 TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
