@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -115,16 +117,31 @@ std::vector<std::pair<std::string, bool>> split_words(const std::string& text, i
   return words;
 }
 
-std::vector<ScriptLine> parse_script(std::istream& in) {
-  std::vector<ScriptLine> script;
-  std::string text;
-  int number = 0;
-  std::int64_t last_ms = 0;
-  while (std::getline(in, text)) {
-    ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    const auto first = text.find_first_not_of(" \t");
-    if (first == text.npos || text[first] == '#') continue;
+// Reads a script a line at a time from its text, so a long script holds its text and one
+// parsed line, not every key of it. The text must outlive the reader.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string_view text) : text_(text) {}
+
+  // The next line with words, or nothing at the end. Throws ScriptError.
+  std::optional<ScriptLine> next() {
+    while (pos_ < text_.size()) {
+      std::size_t end = text_.find('\n', pos_);
+      if (end == std::string_view::npos) end = text_.size();
+      std::string text(text_.substr(pos_, end - pos_));
+      pos_ = end + 1;
+      ++number_;
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      const auto first = text.find_first_not_of(" \t");
+      if (first == text.npos || text[first] == '#') continue;
+      return parse_line(text);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  ScriptLine parse_line(const std::string& text) {
+    const int number = number_;
     auto words = split_words(text, number);
     if (words.size() < 2 || words[0].second || words[0].first != "at")
       throw ScriptError(number, "expected `at MS WORD...`");
@@ -133,8 +150,8 @@ std::vector<ScriptLine> parse_script(std::istream& in) {
         ms_text.find_first_not_of("0123456789") != ms_text.npos)
       throw ScriptError(number, "bad time \"" + ms_text + "\"");
     ScriptLine line{number, std::stoll(ms_text), {}};
-    if (line.ms < last_ms) throw ScriptError(number, "time goes backwards");
-    last_ms = line.ms;
+    if (line.ms < last_ms_) throw ScriptError(number, "time goes backwards");
+    last_ms_ = line.ms;
     for (std::size_t w = 2; w < words.size(); ++w) {
       const auto& [word, quoted] = words[w];
       if (quoted) {
@@ -160,11 +177,14 @@ std::vector<ScriptLine> parse_script(std::istream& in) {
         throw ScriptError(number, "unknown word \"" + word + "\"");
       }
     }
-    script.push_back(std::move(line));
+    return line;
   }
-  if (in.bad()) throw ScriptError(number + 1, "read error");
-  return script;
-}
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+  std::int64_t last_ms_ = 0;
+};
 
 std::string text_rows(const TextScreen& screen) {
   std::string out;
@@ -200,14 +220,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
-  std::vector<ScriptLine> script;
-  try {
-    std::ifstream in(path);
-    if (!in) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    if (in) content << in.rdbuf();
+    if (!in || in.bad()) {
       std::fprintf(stderr, "typer-run: %s:1: cannot read the script\n", path.c_str());
       return 2;
     }
-    script = parse_script(in);
+    text = std::move(content).str();
+  }
+  // The whole script is checked before the game starts, so a script with an error plays nothing.
+  try {
+    ScriptReader check(text);
+    while (check.next()) {
+    }
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "typer-run: %s:%d: %s\n", path.c_str(), e.line, e.what());
     return 2;
@@ -222,8 +250,11 @@ int main(int argc, char** argv) {
     else
       std::printf("t=%lld tone off\n", static_cast<long long>(e.ms));
   };
-  for (const ScriptLine& line : script) {
-    device.at(line.ms, [&device, &console, &line] {
+  // Each line, once it has acted, puts the next one on the clock.
+  ScriptReader reader(text);
+  std::function<void(ScriptLine)> schedule = [&](ScriptLine line) {
+    const std::int64_t ms = line.ms;
+    device.at(ms, [&device, &console, &reader, &schedule, line = std::move(line)] {
       for (const Action& a : line.actions) {
         switch (a.kind) {
           case Action::Kind::keys:
@@ -243,8 +274,10 @@ int main(int argc, char** argv) {
           }
         }
       }
+      if (std::optional<ScriptLine> next = reader.next()) schedule(std::move(*next));
     });
-  }
+  };
+  if (std::optional<ScriptLine> first = reader.next()) schedule(std::move(*first));
 
   int code = 0;
   try {

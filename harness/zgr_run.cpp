@@ -34,6 +34,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // State lines go out in large writes, flushed at the end and before any message.
+  std::ios::sync_with_stdio(false);
   std::string dir, script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -61,9 +63,9 @@ int main(int argc, char** argv) {
     }
     text << file.rdbuf();
   }
+  zgr::script::StreamedScript script(std::move(text).str());
   std::string error;
-  const std::optional<zgr::script::Script> script = zgr::script::parse_script(text.str(), error);
-  if (!script) {
+  if (!script.check(error)) {
     std::fprintf(stderr, "zgr-run: %s: %s\n", script_path.c_str(), error.c_str());
     return 2;
   }
@@ -83,12 +85,14 @@ int main(int argc, char** argv) {
 
   int status = 0;
   try {
-    session.run(*script);
+    session.run(script);
   } catch (const zgr::script::CommandError& e) {
+    std::cout.flush();
     std::fprintf(stderr, "zgr-run: %s: line %d: %s\n", script_path.c_str(), e.line,
                  e.message.c_str());
     status = 2;
   } catch (const zgr::rt::FatalFailure& f) {
+    std::cout.flush();
     std::fprintf(stderr, "zgr-run: the editor stopped: failure %d while reporting a failure\n",
                  f.number);
     status = 1;

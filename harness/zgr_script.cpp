@@ -182,63 +182,115 @@ bool KeyWriter::text(std::string_view utf8, std::vector<rt::KeyEvent>& out) {
 
 // ---- parsing ----
 
+namespace {
+
+enum class LineResult { Blank, StepMade, Error };
+
+// Parses one line into `step`; a blank line or a comment makes no step.
+LineResult parse_line(std::string_view line, int line_number, KeyWriter& keys, Step& step,
+                      std::string& error) {
+  // A comment is not parsed at all, so a lone quote in it is no error.
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first != std::string_view::npos && line[first] == '#') return LineResult::Blank;
+
+  std::vector<std::string_view> words;
+  std::string problem;
+  if (!split_words(line, words, problem)) {
+    error = "line " + std::to_string(line_number) + ": " + problem;
+    return LineResult::Error;
+  }
+  if (words.empty()) return LineResult::Blank;
+
+  step = Step{};
+  step.line = line_number;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = words[i];
+    if (same_word(w, "state")) {
+      step.commands.push_back([](Session& s) { s.out << s.state_line() << '\n'; });
+      continue;
+    }
+    if (same_word(w, "dump") || same_word(w, "png")) {
+      if (i + 1 >= words.size()) {
+        error =
+            "line " + std::to_string(line_number) + ": " + std::string(w) + " needs a file name";
+        return LineResult::Error;
+      }
+      const std::string file = unquote(words[++i]);
+      const bool png = same_word(w, "png");
+      step.commands.push_back([file, png, line_number](Session& s) {
+        const rt::DisplayMemory& screen = s.runtime.screen;
+        write_file(file, png ? encode_screen_png(screen) : picture_file_bytes(screen), line_number);
+      });
+      continue;
+    }
+    if (!keys.word(w, step.keys)) {
+      error = "line " + std::to_string(line_number) + ": " +
+              (w.front() == '"' ? "a character of " + std::string(w) + " has no key"
+                                : "unknown word '" + std::string(w) + "'");
+      return LineResult::Error;
+    }
+  }
+  return LineResult::StepMade;
+}
+
+// The line of `text` that starts at `pos`; moves `pos` past its line end (beyond the text after
+// the last line).
+std::string_view take_line(std::string_view text, std::size_t& pos) {
+  std::size_t end = text.find('\n', pos);
+  if (end == std::string_view::npos) end = text.size();
+  const std::string_view line = text.substr(pos, end - pos);
+  pos = end + 1;
+  return line;
+}
+
+}  // namespace
+
 std::optional<Script> parse_script(std::string_view text, std::string& error) {
   Script script;
   KeyWriter keys;
   int line_number = 0;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    ++line_number;
-
-    // A comment is not parsed at all, so a lone quote in it is no error.
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first != std::string_view::npos && line[first] == '#') continue;
-
-    std::vector<std::string_view> words;
-    std::string problem;
-    if (!split_words(line, words, problem)) {
-      error = "line " + std::to_string(line_number) + ": " + problem;
-      return std::nullopt;
-    }
-    if (words.empty()) continue;
-
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    const std::string_view line = take_line(text, pos);
     Step step;
-    step.line = line_number;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      const std::string_view w = words[i];
-      if (same_word(w, "state")) {
-        step.commands.push_back([](Session& s) { s.out << s.state_line() << '\n' << std::flush; });
-        continue;
-      }
-      if (same_word(w, "dump") || same_word(w, "png")) {
-        if (i + 1 >= words.size()) {
-          error =
-              "line " + std::to_string(line_number) + ": " + std::string(w) + " needs a file name";
-          return std::nullopt;
-        }
-        const std::string file = unquote(words[++i]);
-        const bool png = same_word(w, "png");
-        step.commands.push_back([file, png, line_number](Session& s) {
-          const rt::DisplayMemory& screen = s.runtime.screen;
-          write_file(file, png ? encode_screen_png(screen) : picture_file_bytes(screen),
-                     line_number);
-        });
-        continue;
-      }
-      if (!keys.word(w, step.keys)) {
-        error = "line " + std::to_string(line_number) + ": " +
-                (w.front() == '"' ? "a character of " + std::string(w) + " has no key"
-                                  : "unknown word '" + std::string(w) + "'");
+    switch (parse_line(line, ++line_number, keys, step, error)) {
+      case LineResult::Error:
         return std::nullopt;
-      }
+      case LineResult::StepMade:
+        script.steps.push_back(std::move(step));
+        break;
+      case LineResult::Blank:
+        break;
     }
-    script.steps.push_back(std::move(step));
   }
   return script;
+}
+
+bool StreamedScript::check(std::string& error) const {
+  KeyWriter keys;
+  Step step;
+  int line_number = 0;
+  std::size_t pos = 0;
+  while (pos <= text_.size())
+    if (parse_line(take_line(text_, pos), ++line_number, keys, step, error) == LineResult::Error)
+      return false;
+  return true;
+}
+
+const Step* StreamedScript::next() {
+  std::string error;
+  while (pos_ <= text_.size()) {
+    const std::string_view line = take_line(text_, pos_);
+    switch (parse_line(line, ++line_number_, keys_, step_, error)) {
+      case LineResult::StepMade:
+        return &step_;
+      case LineResult::Error:  // check() has refused such a text already
+        throw CommandError{line_number_, error};
+      case LineResult::Blank:
+        break;
+    }
+  }
+  return nullptr;
 }
 
 // ---- session ----
@@ -247,9 +299,31 @@ Session::Session(std::ostream& output) : out(output), last_wait_(std::chrono::st
   backend.set_idle_hook([this] { on_idle(); });
 }
 
+namespace {
+
+// Walks the steps of a parsed script.
+class ScriptSteps : public StepSource {
+ public:
+  explicit ScriptSteps(const Script& script) : script_(script) {}
+  const Step* next() override {
+    return read_ < script_.steps.size() ? &script_.steps[read_++] : nullptr;
+  }
+
+ private:
+  const Script& script_;
+  std::size_t read_ = 0;
+};
+
+}  // namespace
+
 Outcome Session::run(const Script& script) {
+  ScriptSteps steps(script);
+  return run(steps);
+}
+
+Outcome Session::run(StepSource& script) {
   script_ = &script;
-  current_ = 0;
+  queued_ = nullptr;
   started_ = false;
   last_wait_ = std::chrono::steady_clock::now();
   try {
@@ -285,7 +359,6 @@ void Session::on_idle() {
     explicit Guard(bool& f) : flag(f) { flag = true; }
     ~Guard() { flag = false; }
   } guard(in_idle_);
-  const std::vector<Step>& steps = script_->steps;
   // The program's very first poll comes before its first trap window, while every trap is
   // still off: keys typed then would miss their traps. The script starts at the next wait.
   if (!started_) {
@@ -293,23 +366,24 @@ void Session::on_idle() {
     return;
   }
   // A long line's keys go in a batch at a time, so that none is lost to a full key buffer.
-  if (current_ > 0 && next_key_ < steps[current_ - 1].keys.size()) {
-    queue_batch(steps[current_ - 1]);
+  if (queued_ && next_key_ < queued_->keys.size()) {
+    queue_batch(*queued_);
     return;
   }
   // The step whose keys were queued last has now been taken in: its commands act.
-  if (current_ > 0)
-    for (const Command& command : steps[current_ - 1].commands) command(*this);
-  while (current_ < steps.size()) {
-    const Step& step = steps[current_++];
-    current_line_ = step.line;
+  if (queued_)
+    for (const Command& command : queued_->commands) command(*this);
+  queued_ = nullptr;
+  while (const Step* step = script_->next()) {
+    current_line_ = step->line;
     next_key_ = 0;
-    if (!step.keys.empty()) {
-      queue_batch(step);
+    if (!step->keys.empty()) {
+      queued_ = step;
+      queue_batch(*step);
       return;
     }
     // Nothing to type: the editor is already waiting, so the commands act at once.
-    for (const Command& command : step.commands) command(*this);
+    for (const Command& command : step->commands) command(*this);
   }
   throw ScriptUsedUp{};
 }
@@ -319,9 +393,10 @@ Watchdog::Watchdog(const Session& session, std::chrono::milliseconds limit,
     : thread_([this, &session, limit, on_stall = std::move(on_stall)] {
         const auto tick =
             std::min(limit / 4 + std::chrono::milliseconds(1), std::chrono::milliseconds(50));
-        while (!stop_.load()) {
-          std::this_thread::sleep_for(tick);
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, tick, [this] { return stop_; })) {
           if (std::chrono::steady_clock::now() - session.last_wait() > limit) {
+            lock.unlock();
             on_stall();
             return;
           }
@@ -329,7 +404,11 @@ Watchdog::Watchdog(const Session& session, std::chrono::milliseconds limit,
       }) {}
 
 Watchdog::~Watchdog() {
-  stop_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
   thread_.join();
 }
 

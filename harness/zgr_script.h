@@ -16,8 +16,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,13 @@ struct Step {
   int line = 0;  // 1-based line of the script, 0 for steps built in code
   std::vector<rt::KeyEvent> keys;
   std::vector<Command> commands;
+};
+
+// Hands a session its steps one at a time; a step stays valid until the next call.
+class StepSource {
+ public:
+  virtual ~StepSource() = default;
+  virtual const Step* next() = 0;  // nullptr once the script is used up
 };
 
 struct Script {
@@ -72,6 +81,23 @@ class KeyWriter {
   std::uint8_t locks_ = 0;  // Num Lock, Caps Lock and Insert as toggled so far
 };
 
+// A script parsed a step at a time from its text, so a long script holds its text and one
+// parsed step, not all its key events. check() parses the whole text once first, so that a
+// script with an error does nothing at all, as with parse_script.
+class StreamedScript : public StepSource {
+ public:
+  explicit StreamedScript(std::string text) : text_(std::move(text)) {}
+  bool check(std::string& error) const;
+  const Step* next() override;
+
+ private:
+  std::string text_;
+  std::size_t pos_ = 0;
+  int line_number_ = 0;
+  KeyWriter keys_;
+  Step step_;
+};
+
 enum class Outcome {
   ScriptUsedUp,  // every step ran
   EditorEnded,   // the editor ended itself (Ctrl+Q, "Выход")
@@ -87,6 +113,7 @@ class Session {
 
   // Runs start-up and then the script. Throws CommandError, and lets rt::FatalFailure through.
   // The editor object stays for inspection afterwards.
+  Outcome run(StepSource& script);
   Outcome run(const Script& script);
 
   // Steady-clock time of the editor's latest wait for a key, for a watchdog on another thread.
@@ -109,9 +136,9 @@ class Session {
   static constexpr int kBatchPresses = 200;
 
   bool in_idle_ = false;
-  const Script* script_ = nullptr;
-  std::size_t current_ = 0;   // steps before this one have had their keys queued
-  std::size_t next_key_ = 0;  // the first key event of step current_ - 1 not yet queued
+  StepSource* script_ = nullptr;
+  const Step* queued_ = nullptr;  // the step whose keys were queued last
+  std::size_t next_key_ = 0;      // its first key event not yet queued
   bool started_ = false;
   std::atomic<std::chrono::steady_clock::time_point> last_wait_;
   std::atomic<int> current_line_{0};
@@ -119,6 +146,7 @@ class Session {
 
 // Watches a session from a thread of its own: calls on_stall (once, on that thread) when the
 // editor has gone `limit` without waiting for a key. zgr-run ends the process there.
+// Its destructor wakes the thread at once, so a program never waits on it at exit.
 class Watchdog {
  public:
   Watchdog(const Session& session, std::chrono::milliseconds limit, std::function<void()> on_stall);
@@ -127,7 +155,9 @@ class Watchdog {
   Watchdog& operator=(const Watchdog&) = delete;
 
  private:
-  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
   std::thread thread_;
 };
 

@@ -51,6 +51,40 @@ TEST(ScriptParse, BlankAndCommentLinesAreNoSteps) {
   EXPECT_EQ(s->steps[1].line, 7);
 }
 
+TEST(ScriptParse, StreamedScriptHandsOutTheStepsOfTheWholeParse) {
+  // Lock toggles carry over from line to line, so the streamed keys must match in every field.
+  const char* const scripts[] = {
+      "",
+      "# only a comment\n\n",
+      "Esc\nstate\n\n# note\nUp \"ab\" png a.png\nstate dump b.bin",
+      "NumLock\nNum5 \"Ab\"\nCapsLock \"Ab\" Ins\nIns Ctrl+Q\r\n",
+  };
+  for (const char* text : scripts) {
+    std::string error;
+    const std::optional<script::Script> whole = script::parse_script(text, error);
+    ASSERT_TRUE(whole) << error;
+    script::StreamedScript streamed(text);
+    ASSERT_TRUE(streamed.check(error)) << error;
+    for (const script::Step& want : whole->steps) {
+      const script::Step* got = streamed.next();
+      ASSERT_NE(got, nullptr) << text;
+      EXPECT_EQ(got->line, want.line) << text;
+      EXPECT_EQ(got->commands.size(), want.commands.size()) << text;
+      ASSERT_EQ(got->keys.size(), want.keys.size()) << text;
+      for (std::size_t i = 0; i < want.keys.size(); ++i) {
+        const rt::KeyEvent &a = got->keys[i], &b = want.keys[i];
+        EXPECT_TRUE(a.scan == b.scan && a.shift == b.shift && a.character == b.character &&
+                    a.pressed == b.pressed)
+            << text << ": key event " << i << " of line " << want.line;
+      }
+    }
+    EXPECT_EQ(streamed.next(), nullptr) << text;
+  }
+  std::string error;
+  EXPECT_FALSE(script::StreamedScript("Up\nUp\nBogus\n").check(error));
+  EXPECT_EQ(error.rfind("line 3: unknown word", 0), 0u) << error;
+}
+
 struct Press {
   std::uint8_t scan, shift, character;
   bool pressed;

@@ -133,6 +133,23 @@ TEST_F(TyperRun, BreakLeavesCaretCAndEnds) {
   EXPECT_FALSE(fs::exists(dir / "d.txt"));  // the program had ended by then
 }
 
+TEST_F(TyperRun, LinesOfOneTimeActInScriptOrder) {
+  // The lines are put on the clock one after another while the game runs; two of one time must
+  // still act in the order written: the screen before the Tab is judged, the dump after it.
+  const Result r =
+      run("at 0 \"x\"\n"
+          "at 100 screen\n"
+          "at 100 Tab\n"
+          "at 100 dump before.txt\n"
+          "at 5000 dump after.txt\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto out = lines(r.out);
+  ASSERT_GE(out.size(), 26u);
+  EXPECT_EQ(out[1].find("Переключитесь"), std::string::npos) << "printed before the Tab acted";
+  EXPECT_EQ(read(dir / "before.txt").find("Переключитесь"), std::string::npos);
+  EXPECT_NE(read(dir / "after.txt").find("Переключитесь на русский"), std::string::npos);
+}
+
 TEST_F(TyperRun, BadScriptsNameTheLine) {
   struct Case {
     const char* script;

@@ -48,8 +48,11 @@ void VirtualDevice::sleep_ms(int ms) {
 }
 
 void VirtualDevice::tone(int hz) {
-  tones_.push_back(ToneEvent{now_, hz});
-  if (on_tone) on_tone(tones_.back());
+  const ToneEvent event{now_, hz};
+  if (on_tone)
+    on_tone(event);
+  else
+    tones_.push_back(event);
 }
 
 }  // namespace typer

@@ -38,7 +38,9 @@ class VirtualDevice : public ConsoleDevice {
   const std::vector<ToneEvent>& tones() const { return tones_; }
   int bells() const { return bells_; }
   int presents() const { return presents_; }
-  std::function<void(const ToneEvent&)> on_tone;  // told of each tone event as it happens
+  // Told of each tone event as it happens; while it is set, tones() keeps no log (a long run
+  // would otherwise grow by an event a step).
+  std::function<void(const ToneEvent&)> on_tone;
 
   DeviceEvents poll(KeyQueue& keys) override;
   void wait_input() override;
