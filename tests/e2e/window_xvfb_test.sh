@@ -37,7 +37,7 @@ start_xvfb "$work" || fail "no X server"
 msg=$(env -u DISPLAY -u WAYLAND_DISPLAY "$bin/window-demo" 2>&1 >/dev/null)
 rc=$?
 [ "$rc" -eq 1 ] || fail "without a display the exit status was $rc"
-grep -q "cannot open a window: no graphical display" <<<"$msg" || fail "message: $msg"
+grep -q "не удаётся открыть окно: не найден графический дисплей" <<<"$msg" || fail "message: $msg"
 
 setxkbmap -layout us,ru || fail "setxkbmap"
 

@@ -17,7 +17,8 @@ struct WindowOptions {
 };
 
 // The window, shown with a blank screen; nullptr when none can be opened, with the reason in
-// `error` as one line to follow "cannot open a window: " (e.g. "no graphical display found").
+// `error`, in Russian, as one line to follow "не удаётся открыть окно: " (e.g. "не найден
+// графический дисплей"). What SDL and its libraries print themselves is kept off stderr.
 std::unique_ptr<Backend> open_window(std::string& error, const WindowOptions& options = {});
 
 }  // namespace zgr::rt

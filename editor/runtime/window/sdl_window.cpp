@@ -2,9 +2,12 @@
 // monitor with sharp pixels, turns SDL's key events into KeyEvents, and paces frames and
 // animation steps so that a polling program neither burns a core nor skips its animations.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string_view>
@@ -35,6 +38,32 @@ const SteadyClock::duration kTick =
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_INSERT == window::kHidInsert &&
                   SDL_SCANCODE_KP_0 == window::kHidKeypad0 && SDL_SCANCODE_F11 == window::kHidF11,
               "SDL scancodes are USB HID usages");
+
+// While it lives, what SDL and the libraries it loads (Wayland, Mesa, D-Bus) print on their own
+// goes to /dev/null instead of the user's terminal; the program's own messages come after it.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void discard_log(void*, int, SDL_LogPriority, const char*) {}
 
 window::Modifiers modifiers_of(Uint16 mod) {
   window::Modifiers m;
@@ -100,6 +129,7 @@ class SdlWindow final : public Backend {
 };
 
 SdlWindow::~SdlWindow() {
+  const QuietStderr quiet;
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (picture_) SDL_DestroyTexture(picture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -108,16 +138,18 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::open(const WindowOptions& options, std::string& error) {
-  // With no display at all, say so before SDL's video drivers print their own complaints.
+  // With no display at all, say so without asking SDL's video drivers.
   if (!options.allow_invisible_display && !std::getenv("DISPLAY") &&
       !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-    error = "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error = "не найден графический дисплей (не заданы ни DISPLAY, ни WAYLAND_DISPLAY)";
     return false;
   }
+  const QuietStderr quiet;
+  SDL_LogSetOutputFunction(discard_log, nullptr);
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+    error = std::string("SDL не запустился: ") + SDL_GetError();
     return false;
   }
   sdl_started_ = true;
@@ -128,12 +160,12 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
       !options.allow_invisible_display) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    error = "no graphical display found";
+    error = "не найден графический дисплей";
     if (!display && !wayland)
-      error += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      error += " (не заданы ни DISPLAY, ни WAYLAND_DISPLAY)";
     else
-      error +=
-          " (SDL could reach none and chose its invisible \"" + std::string(name) + "\" driver)";
+      error += " (SDL не достучался до «" + std::string(display ? display : wayland) +
+               "» и выбрал свой невидимый драйвер «" + std::string(name) + "»)";
     return false;
   }
   SDL_EnableScreenSaver();  // SDL turns it off by default; an editor has no reason to
@@ -149,21 +181,21 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error = SDL_GetError();
+    error = std::string("SDL не создал окно: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
-    error = std::string("cannot draw in it: ") + SDL_GetError();
+    error = std::string("в окне нельзя рисовать: ") + SDL_GetError();
     return false;
   }
   SDL_RendererInfo info;
   has_targets_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   if (!make_picture_texture()) {
-    error = std::string("cannot draw in it: ") + SDL_GetError();
+    error = std::string("в окне нельзя рисовать: ") + SDL_GetError();
     return false;
   }
   read_refresh_rate();

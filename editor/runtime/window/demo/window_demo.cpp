@@ -65,7 +65,7 @@ int main() {
   std::string error;
   auto window = open_window(error, WindowOptions{"zgr window demo"});
   if (!window) {
-    std::fprintf(stderr, "window-demo: cannot open a window: %s\n", error.c_str());
+    std::fprintf(stderr, "window-demo: не удаётся открыть окно: %s\n", error.c_str());
     return 1;
   }
   std::fprintf(stderr, "window-demo: first frame shown %.1f ms after start\n", ms_since(start));
