@@ -30,7 +30,7 @@ TEST_F(ChooserTest, AcceptedDigitsAreStoredAndOthersIgnored) {
   };
   for (const DigitCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.chooser << " " << c.key);
-    script_ = {};
+    new_script();
     step("Enter \"y\"");
     step(c.chooser);
     step(c.key, [&](Editor& e) {
@@ -50,7 +50,7 @@ TEST_F(ChooserTest, BoxShowsTheQuestionInCyanAtTheTopRight) {
   };
   for (const Case& c : {Case{"Ctrl", "Цвет (1-4):", 276}, Case{"Alt", "Шаг (1-9):", 278}}) {
     SCOPED_TRACE(c.question);
-    script_ = {};
+    new_script();
     step("Enter \"y\"");
     step(c.key, [&](Editor& e) {
       const std::string text = cp866::from_utf8(c.question);

@@ -42,7 +42,7 @@ TEST_F(DrawingTest, ClearLeavesABlankPictureWithTheMark) {
 TEST_F(DrawingTest, CursorKeyTypedWithACommandKeyMovesFirst) {
   for (const char* keys : {"Right Space", "Space Right"}) {
     SCOPED_TRACE(keys);
-    script_ = {};
+    new_script();
     start_blank();
     step(keys, [&](Editor& e) {
       EXPECT_EQ(e.state.line_pending, 1);
@@ -130,7 +130,7 @@ TEST_F(DrawingTest, MovesGoByStepAndStopAtTheEdgeTheyMoveTo) {
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.key << " from " << c.x << "," << c.y << " step " << c.step);
-    script_ = {};
+    new_script();
     start_blank();
     step("", [c](Editor& e) {
       place(e, c.x, c.y);

@@ -89,11 +89,10 @@ TEST_F(MenuTest, MenuItemIsKeptBetweenVisits) {
 TEST_F(MenuTest, CtrlQEndsTheProgramInMenuAndDrawingMode) {
   for (const char* before : {"", "Esc", "Esc Esc", "Esc Ctrl Esc"}) {
     SCOPED_TRACE(before);
-    script_ = {};
+    new_script();
     each(before);
     step("Ctrl+Q");
-    step("", [](Editor&) { ADD_FAILURE() << "the editor went on"; });
-    EXPECT_EQ(run(), script::Outcome::EditorEnded);
+    run_to_end();
     EXPECT_EQ(output(), "exit\n");
   }
 }
@@ -110,21 +109,22 @@ TEST_F(MenuTest, CtrlAloneStillOpensTheColourChooserInDrawingMode) {
 TEST_F(MenuTest, CtrlQInAChooserEndsTheProgramOnceTheChooserHasClosed) {
   each("Esc Alt Ctrl+Q", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
   step("\"4\"");
-  EXPECT_EQ(run(), script::Outcome::EditorEnded);
+  run_to_end();
   EXPECT_EQ(ed().state.step, 4);
 }
 
 TEST_F(MenuTest, CtrlQDoesNotAnswerAPrompt) {
   each("Enter Ctrl+Q", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "prompt"); });
-  step("\"n\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "menu"); });
-  EXPECT_EQ(run(), script::Outcome::EditorEnded) << "served by the menu's next window";
+  // "n" closes the prompt; the menu's next trap window then serves the Ctrl+Q held since.
+  step("\"n\"");
+  run_to_end();
 }
 
 TEST_F(MenuTest, ModeChangesRunAtTheSameDepth) {
   // Thousands of switches between menu and drawing mode and through the clear prompt.
   for (int i = 0; i < 2000; ++i) each("Esc Esc Enter \"n\"");
   step("", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "menu"); });
-  EXPECT_EQ(run(), script::Outcome::ScriptUsedUp);
+  run();
 }
 
 }  // namespace

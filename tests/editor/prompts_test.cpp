@@ -20,7 +20,7 @@ TEST_F(PromptTest, PromptShowsTheShiftedNameAndTheQuestion) {
   for (const Case& c :
        {Case{3, "", "Очистка", 289}, Case{7, "Right Right Right Right", "Выход", 286}}) {
     SCOPED_TRACE(c.name);
-    script_ = {};
+    new_script();
     each(c.go);
     step("Enter", [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "prompt");
@@ -48,7 +48,7 @@ TEST_F(PromptTest, EscCyrillicAndExtendedKeysDoNotAnswer) {
 TEST_F(PromptTest, NPutsThePanelBackAsItWas) {
   for (const char* answer : {"\"n\"", "\"N\""}) {
     SCOPED_TRACE(answer);
-    script_ = {};
+    new_script();
     std::vector<int> before;
     step("", [&](Editor& e) { before = area(e.rt.screen, 0, 0, 319, 29); });
     step("Enter");
@@ -58,7 +58,7 @@ TEST_F(PromptTest, NPutsThePanelBackAsItWas) {
     });
     run();
   }
-  script_ = {};
+  new_script();
   std::vector<int> before;
   each("Right Right Right Right", [&](Editor& e) { before = area(e.rt.screen, 0, 0, 319, 29); });
   each("Enter \"n\"", [&](Editor& e) { EXPECT_EQ(area(e.rt.screen, 0, 0, 319, 29), before); });
@@ -79,8 +79,7 @@ TEST_F(PromptTest, YesToClearLeavesOnlyTheMarkAndEntersDrawingMode) {
 
 TEST_F(PromptTest, YesToExitClearsTheScreenAndEnds) {
   each("Left Left Right Right Right Right Right Right Enter \"Y\"");
-  step("", [](Editor&) { ADD_FAILURE() << "the editor went on"; });
-  EXPECT_EQ(run(), script::Outcome::EditorEnded);
+  run_to_end();
   EXPECT_EQ(output(), "exit\n");
   EXPECT_EQ(screen(), rt::DisplayMemory{});
 }

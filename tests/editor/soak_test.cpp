@@ -80,7 +80,7 @@ TEST_F(SoakTest, HundredThousandRandomKeysKeepTheStateInRange) {
   std::mt19937 random(20240611);
   long long keys = 0, sessions = 0, endings = 0;
   while (keys < 100000) {
-    script_ = {};
+    new_script();
     for (int n = 0; n < 1500 && keys < 100000; ++n) {
       std::string line;
       const int words = 1 + random() % 4;
@@ -94,7 +94,7 @@ TEST_F(SoakTest, HundredThousandRandomKeysKeepTheStateInRange) {
       if (::testing::Test::HasFatalFailure()) return;
     }
     ++sessions;
-    if (run() == script::Outcome::EditorEnded) ++endings;
+    if (run_allowing_end() == script::Outcome::EditorEnded) ++endings;
     if (::testing::Test::HasFailure()) return;
   }
   // The keys reached every loop this part of the editor has.

@@ -67,7 +67,7 @@ TEST_F(BlockToolTest, SelectionGrowsAndShrinksByStepWithinItsLimitsAndClamps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(c.x, c.y);
     keys(std::string("\"b\" ") + c.keys, [&](Editor& e) {
       EXPECT_EQ(e.block_dx, c.dx);
@@ -153,7 +153,7 @@ TEST_F(BlockToolTest, EachStampingKeyPutsTheBlockWithItsAction) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    script_ = {};
+    new_script();
     start_at(100, 100);
     taken_at(100, 95);
     set_step(4);
@@ -195,7 +195,7 @@ TEST_F(BlockToolTest, StampsThatGiveThePictureBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(150, 120);
     set_step(7);
     keys(std::string("\"b\" Up Right Enter ") + c.keys + " Esc", [&](Editor& e) {
@@ -225,7 +225,7 @@ TEST_F(BlockToolTest, MovesStopAtTheScreenEdgesWithTheBlockWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(c.x, c.y);
     taken_at(c.x, c.y - 1);
     set_step(9);
@@ -317,7 +317,7 @@ TEST_F(BlockToolTest, PressesAtTheLimitsPutNothingEvenOffTheScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(c.x, c.y);
     // The start's GET and highlight fail; taking fails in all four steps.
     keys(c.moving ? "\"b\" Esc Esc Enter Esc Esc Esc Esc" : "\"b\" Esc Esc");

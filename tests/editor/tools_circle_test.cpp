@@ -64,7 +64,7 @@ TEST_F(CircleToolTest, RadiusStepsByStepAndStaysWithin1To319) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(160, 100);
     settings(c.radius, 0.85f);
     set_step(c.step);
@@ -112,7 +112,7 @@ TEST_F(CircleToolTest, AspectStepsByAFiftiethOfStepAndStaysWithin0To2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(160, 100);
     settings(20, c.aspect);
     set_step(c.step);
@@ -163,7 +163,7 @@ TEST_F(CircleToolTest, EscAfterManyChangesRestoresThePictureExactly) {
                         {"on the top-right corner", 319, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    script_ = {};
+    new_script();
     start_at(c.x, c.y);
     keys(
         "\"c\" Alt \"9\" Up Up Up Left Right Right Ctrl \"2\" Up Down Alt \"3\" Left Left Up "
@@ -184,7 +184,7 @@ TEST_F(CircleToolTest, EscAfterManyChangesRestoresThePictureExactly) {
 TEST_F(CircleToolTest, AnyOtherKeyKeepsTheCircleAndIsOtherwiseIgnored) {
   for (const char* key : {"Enter", "\"c\"", "\"q\"", "Space", "F6", "\"x\""}) {
     SCOPED_TRACE(key);
-    script_ = {};
+    new_script();
     start_at(100, 100);
     keys(std::string("\"c\" Up Up Up ") + key, [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "drawing");
@@ -271,7 +271,7 @@ TEST_F(CircleToolTest, PressesAtALimitStillRemoveAndRedrawTheCircle) {
   };
   for (const Case c : {Case{"Down", 0.85f}, Case{"Left", 0.0f}, Case{"Right", 2.0f}}) {
     SCOPED_TRACE(c.key);
-    script_ = {};
+    new_script();
     start_at(160, 100);
     settings(1, c.aspect);
     step("", [](Editor& e) {

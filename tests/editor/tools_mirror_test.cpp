@@ -51,7 +51,7 @@ TEST_F(MirrorTest, MirrorsTheBlockInPlaceAndPStampsTheMirrorImage) {
     for (const Axis axis : {Axis::Vertical, Axis::Horizontal}) {
       SCOPED_TRACE(::testing::Message()
                    << (axis == Axis::Vertical ? "V " : "H ") << size.dx << "x" << size.dy);
-      script_ = {};
+      new_script();
       take(100, 100, size.dx, size.dy);
       keys(axis == Axis::Vertical ? "\"v\"" : "\"h\"", [&, axis](Editor& e) {
         EXPECT_EQ(e.waiting_loop, "block-move");
@@ -73,7 +73,7 @@ TEST_F(MirrorTest, MirrorsTheBlockInPlaceAndPStampsTheMirrorImage) {
 TEST_F(MirrorTest, TwiceGivesTheBlockBack) {
   for (const char* twice : {"\"v\" \"V\"", "\"h\" \"H\""}) {
     SCOPED_TRACE(twice);
-    script_ = {};
+    new_script();
     take(200, 150, 6, 3);
     keys(twice, [&](Editor& e) {
       Screen want = picture_;
@@ -90,7 +90,7 @@ TEST_F(MirrorTest, TwiceGivesTheBlockBack) {
 TEST_F(MirrorTest, WholeScreenBlockStampedInPlaceGivesTheMirroredPicture) {
   for (const Axis axis : {Axis::Vertical, Axis::Horizontal}) {
     SCOPED_TRACE(axis == Axis::Vertical ? "V" : "H");
-    script_ = {};
+    new_script();
     start_at(0, 199);
     set_step(9);
     // 23 presses reach row 0 and 36 column 319, the last of each clamped.
