@@ -1,0 +1,102 @@
+// zgr in a web page. The page (zgr_pre.js) has mounted the user's picture directory from the
+// browser's storage at /zgr and put the font and panel in /app; the editor runs as on the
+// desktop, its waits handing the thread back to the browser.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "browser_backend.h"
+#include "core/editor.h"
+#include "cp866.h"
+#include "files/error_handler.h"
+#include "runtime/frame.h"
+#include "runtime/runtime.h"
+
+namespace {
+
+zgr::rt::Runtime* the_runtime = nullptr;
+
+// clang-format off
+EM_JS(void, page_program_ended, (int code), { Module.zgrPage.ended(code); });
+// clang-format on
+
+int run_editor() {
+  std::unique_ptr<zgr::rt::Backend> page = zgr::rt::open_browser_backend();
+  auto runtime = std::make_unique<zgr::rt::Runtime>(*page);
+  the_runtime = runtime.get();
+  auto editor = std::make_unique<zgr::Editor>(*runtime);
+  editor->data_dirs = {"/app"};
+  try {
+    editor->run();
+  } catch (const zgr::rt::ProgramEnd& end) {
+    return end.exit_code;
+  } catch (const zgr::rt::FatalFailure& failure) {
+    const std::string message = cp866::to_utf8(zgr::error_message(failure.number));
+    std::fprintf(stderr, "zgr: failure %d (%s) while reporting a failure; the editor stops\n",
+                 failure.number, message.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zgr: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The page's own services: what the screen shows (for tests), and the picture conversions of
+// its upload and download controls, done by the same file services as zgr-convert uses.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zgr_web_display_memory() {
+  return the_runtime ? the_runtime->screen.data() : nullptr;
+}
+
+// Writes a picture file from width x height colour indices 0..3 (top left of the screen).
+// Returns 0 or the failure number.
+EMSCRIPTEN_KEEPALIVE int zgr_web_store_picture(const std::uint8_t* colours, int width, int height,
+                                               const char* name) {
+  if (width < 0 || height < 0 || width > zgr::rt::kScreenWidth || height > zgr::rt::kScreenHeight)
+    return zgr::rt::failure::kBadArgument;
+  zgr::rt::DisplayMemory screen{};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) zgr::rt::write_pixel(screen, x, y, colours[y * width + x]);
+  zgr::rt::Failures failures;
+  int failure = 0;
+  failures.install([&](int number) { failure = number; });
+  zgr::rt::FileServices files(screen, failures);
+  files.BSAVE(name);
+  return failure;
+}
+
+// Loads a picture file as the editor would and writes its 320x200 RGBA pixels.
+// Returns 0, the failure number, or -1 when the file is no picture file.
+EMSCRIPTEN_KEEPALIVE int zgr_web_picture_rgba(const char* name, std::uint32_t* rgba) {
+  std::FILE* f = std::fopen(name, "rb");
+  if (!f) return zgr::rt::failure::kFileNotFound;
+  const int marker = std::fgetc(f);
+  std::fclose(f);
+  if (marker != 0xFD) return -1;
+  zgr::rt::DisplayMemory screen{};
+  zgr::rt::Failures failures;
+  int failure = 0;
+  failures.install([&](int number) { failure = number; });
+  zgr::rt::FileServices files(screen, failures);
+  files.BLOAD(name);
+  if (failure != 0) return failure;
+  zgr::rt::FrameConverter(zgr::rt::canvas_palette()).convert(screen, rgba, zgr::rt::kScreenWidth);
+  return 0;
+}
+}
+
+int main() {
+  if (chdir("/zgr") != 0) std::perror("zgr: /zgr");
+  const int code = run_editor();
+  page_program_ended(code);
+  return code;
+}

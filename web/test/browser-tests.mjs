@@ -1,0 +1,261 @@
+// The browser tests of the web edition: the pages in headless Debian chromium, driven through
+// the DevTools protocol, checked against the desktop harnesses for the same keys.
+//   node browser-tests.mjs SITE_DIR BIN_DIR
+// Prints one line per test and a closing "N passed, N failed"; exits 1 when any failed.
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchBrowser, run, scratchDir, serveSite } from './lib.mjs';
+
+const [siteDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
+if (!siteDir || !binDir) {
+  console.error('usage: node browser-tests.mjs SITE_DIR BIN_DIR');
+  process.exit(2);
+}
+const zgrRun = path.join(binDir, 'zgr-run');
+const typerRun = path.join(binDir, 'typer-run');
+const zgrConvert = path.join(binDir, 'zgr-convert');
+
+// ---- driving a page --------------------------------------------------------------------------
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error' && !/favicon/.test(m.text())) errors.push(m.text()); });
+  page.errors = errors;
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(url);
+  return page;
+}
+
+// The editor has handled every key so far and sleeps until the next one, its screen drawn.
+async function editorIdle(page) {
+  await page.waitForFunction(() => typeof window.zgrWaiting === 'function' && window.zgrWaiting(),
+    { timeout: 15000, polling: 10 });
+}
+
+// A key of the editor-window-e2e test: its zgr-run word and how to type it in the page.
+const KEYS = {
+  Right: ['Right', 'ArrowRight'], Left: ['Left', 'ArrowLeft'], Up: ['Up', 'ArrowUp'],
+  Down: ['Down', 'ArrowDown'], Esc: ['Esc', 'Escape'], Enter: ['Enter', 'Enter'],
+  Ctrl: ['Ctrl', 'Control'], Alt: ['Alt', 'Alt'], PgDn: ['PgDn', 'PageDown'],
+  Space: ['Space', ' '], minus: ['"-"', '-'], x: ['"x"', 'x'], 2: ['"2"', '2'], 3: ['"3"', '3'],
+};
+function scriptOf(keys) {
+  return keys.map((k) => (KEYS[k] ? KEYS[k][0] : `"${k}"`)).join('\n') + '\n';
+}
+async function typeKeys(page, keys) {
+  for (const k of keys) {
+    if (KEYS[k]) await page.keyboard.press(KEYS[k][1]);
+    else await page.keyboard.type(k);
+    await editorIdle(page);
+  }
+}
+
+// A key with a code and a character of our choosing, as a Russian layout gives it.
+async function pressWithLayout(page, code, key, keyCode) {
+  const cdp = await page.createCDPSession();
+  const common = { code, key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key, unmodifiedText: key, ...common });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });
+  await cdp.detach();
+}
+
+// Pixels of the page's canvas that differ from a PNG file (decoded by the browser itself).
+async function canvasDiff(page, pngFile) {
+  const url = 'data:image/png;base64,' + fs.readFileSync(pngFile).toString('base64');
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    const want = ctx.getImageData(0, 0, c.width, c.height).data;
+    const screen = document.getElementById('screen');
+    if (screen.width !== c.width || screen.height !== c.height) return -1;
+    const got = screen.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let differ = 0;
+    for (let i = 0; i < got.length; i += 4)
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2]) ++differ;
+    return differ;
+  }, url);
+}
+
+async function displayMemory(page) {
+  return Buffer.from(await page.evaluate(() => Array.from(window.zgrScreen())));
+}
+
+// zgr-run's screen after the keys: its PNG and its display memory.
+function zgrRunScreen(work, name, keys) {
+  const png = path.join(work, name + '.png');
+  const dump = path.join(work, name + '.dump');
+  fs.writeFileSync(path.join(work, name + '.zgrs'), scriptOf(keys) + `png ${png}\ndump ${dump}\n`);
+  run(zgrRun, [name + '.zgrs'], work);
+  return { png, memory: fs.readFileSync(dump).subarray(7, 7 + 16384) };
+}
+
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function expectSameScreen(page, want, what) {
+  const differ = await canvasDiff(page, want.png);
+  expect(differ === 0, `${what}: the canvas differs from zgr-run's PNG in ${differ} pixels`);
+  const memory = await displayMemory(page);
+  expect(memory.equals(want.memory), `${what}: zgrScreen() differs from zgr-run's display memory`);
+}
+
+// ---- the tests -------------------------------------------------------------------------------
+
+// The keys the editor-window-e2e test types into the desktop window.
+const WINDOW_E2E_KEYS = ['Right', 'Left', 'Esc', 'Enter', 'Right', 'Right', 'Right', 'Right', 'Down',
+  'Down', 'Down', 'Ctrl', '2', 'Right', 'Right', 'Right', 'Alt', '3', 'PgDn', 'PgDn', 'PgDn', 'Space',
+  'Left', 'Left', 'Left', 'Left', 'Space', 'x', 'minus', 'Esc', 'Right', 'Esc', 'Up', 'Up'];
+
+const tests = [];
+const test = (name, f) => tests.push({ name, f });
+
+test('editor: the window test\'s keys give zgr-run\'s screen; Ctrl+Q ends it', async (ctx) => {
+  const want = zgrRunScreen(ctx.work, 'window-keys', WINDOW_E2E_KEYS);
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  await typeKeys(page, WINDOW_E2E_KEYS);
+  await expectSameScreen(page, want, 'after the keys');
+  // The canvas keeps 320x200 pixels, shown at 4:3 with sharp edges.
+  const shape = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    return { ratio: r.width / r.height, rendering: getComputedStyle(c).imageRendering };
+  });
+  expect(Math.abs(shape.ratio - 4 / 3) < 0.01, `the screen's shape is ${shape.ratio}, not 4:3`);
+  expect(shape.rendering === 'pixelated', `the canvas is drawn ${shape.rendering}`);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyQ');
+  await page.keyboard.up('Control');
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+  expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  await page.close();
+});
+
+// Save "kot", reload the page, load "kot" again.
+const SAVE_KEYS = ['Esc', 'Enter', 'Right', 'Right', 'Right', 'Down', 'Down', 'Right', 'Right', 'Esc',
+  'Left', 'Left', 'Enter', 'kot', 'Enter'];
+const LOAD_KEYS = ['Left', 'Enter', 'kot', 'Enter'];
+
+test('editor: a saved picture survives a reload and loads back', async (ctx) => {
+  const saved = zgrRunScreen(ctx.work, 'save', SAVE_KEYS);
+  const wantFile = fs.readFileSync(path.join(ctx.work, 'kot.zgr'));
+  const loaded = zgrRunScreen(ctx.work, 'load', LOAD_KEYS);
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  await typeKeys(page, SAVE_KEYS);
+  await expectSameScreen(page, saved, 'after saving');
+  await page.evaluate(() => window.zgrSynced());
+  const file = await page.evaluate(() => Array.from(FS.readFile('/zgr/kot.zgr')));
+  expect(Buffer.from(file).equals(wantFile), 'the saved file differs from zgr-run\'s');
+  await page.reload();
+  await editorIdle(page);
+  const names = await page.evaluate(() => window.zgrFiles());
+  expect(names.includes('kot.zgr'), 'after the reload the directory holds ' + JSON.stringify(names));
+  await typeKeys(page, LOAD_KEYS);
+  await expectSameScreen(page, loaded, 'after loading');
+  expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  await page.close();
+});
+
+test('editor: a PNG put into the directory becomes zgr-convert\'s picture, and downloads as PNG', async (ctx) => {
+  const png = zgrRunScreen(ctx.work, 'picture', WINDOW_E2E_KEYS).png;
+  run(zgrConvert, [png, path.join(ctx.work, 'converted.zgr')], ctx.work);
+  const want = fs.readFileSync(path.join(ctx.work, 'converted.zgr'));
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  const name = await page.evaluate((bytes) => window.zgrUploadBytes('bild.png', new Uint8Array(bytes)),
+    Array.from(fs.readFileSync(png)));
+  expect(name === 'bild.zgr', 'the PNG was stored as ' + name);
+  const got = await page.evaluate(() => Array.from(FS.readFile('/zgr/bild.zgr')));
+  expect(Buffer.from(got).equals(want), 'the stored picture differs from zgr-convert\'s');
+  // Downloaded as a PNG it has the picture's pixels.
+  const back = await page.evaluate(async () => {
+    const blob = await window.zgrPicturePng('bild.zgr');
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    return Array.from(bytes);
+  });
+  const backFile = path.join(ctx.work, 'back.png');
+  fs.writeFileSync(backFile, Buffer.from(back));
+  const pixelsDiffer = await page.evaluate(async (a, b) => {
+    const load = async (bytes) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
+      const c = document.createElement('canvas');
+      c.width = bitmap.width; c.height = bitmap.height;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(bitmap, 0, 0);
+      return ctx.getImageData(0, 0, c.width, c.height).data;
+    };
+    const [x, y] = [await load(a), await load(b)];
+    if (x.length !== y.length) return -1;
+    let n = 0;
+    for (let i = 0; i < x.length; ++i) if (x[i] !== y[i]) ++n;
+    return n;
+  }, back, Array.from(fs.readFileSync(png)));
+  expect(pixelsDiffer === 0, `the downloaded PNG differs from the uploaded one (${pixelsDiffer})`);
+  // Not a picture, not a PNG: refused.
+  const refused = await page.evaluate(() => window.zgrUploadBytes('note.txt', new Uint8Array([65, 66, 67]))
+    .then(() => '', (e) => e.message));
+  expect(/не файл картинки/.test(refused), 'a text file was not refused: ' + refused);
+  await page.close();
+});
+
+test('editor: a Russian key typed with a Russian layout arrives as its CP866 letter', async (ctx) => {
+  // Text mode on (the slider starts on "Очистка"; "Текст" is two to the right), then a letter.
+  const keys = ['Right', 'Right', 'Enter', 'Esc'];
+  const want = zgrRunScreen(ctx.work, 'russian', [...keys, 'й', 'Ж']);
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  await typeKeys(page, keys);
+  await pressWithLayout(page, 'KeyQ', 'й', 81);
+  await editorIdle(page);
+  await page.keyboard.down('Shift');
+  await pressWithLayout(page, 'Semicolon', 'Ж', 186);
+  await page.keyboard.up('Shift');
+  await editorIdle(page);
+  await expectSameScreen(page, want, 'after typing й and Ж');
+  await page.close();
+});
+
+// ---- running them ----------------------------------------------------------------------------
+
+const work = scratchDir();
+const server = await serveSite(siteDir);
+const { browser, close } = await launchBrowser(work);
+let passed = 0, failed = 0;
+const only = process.env.WEB_TEST_ONLY;
+try {
+  for (const t of tests) {
+    if (only && !t.name.includes(only)) continue;
+    const dir = fs.mkdtempSync(path.join(work, 'case-'));
+    const started = Date.now();
+    try {
+      await t.f({ browser, base: server.base, work: dir });
+      ++passed;
+      console.log(`PASS ${t.name} (${Date.now() - started} ms)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${t.name}: ${e.message}`);
+      for (const p of await browser.pages()) {
+        if (p.url().startsWith('http')) {
+          const shot = path.join(process.env.WEB_TEST_SHOTS || '/tmp', `zgr-web-fail-${failed}.png`);
+          try { await p.screenshot({ path: shot }); console.log(`     its page: ${shot}`); } catch (err) { /* closed */ }
+          await p.close().catch(() => {});
+        }
+      }
+    }
+  }
+} finally {
+  await close();
+  await server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
