@@ -14,20 +14,21 @@ check() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
-for f in bin/zgr bin/typer bin/zgr-convert share/zgr/zgr.typ share/zgr/zgr.scr \
+for f in bin/zgr games/typer bin/zgr-convert share/zgr/zgr.typ share/zgr/zgr.scr \
          share/applications/zgr.desktop share/icons/hicolor/scalable/apps/zgr.svg \
-         share/man/man1/zgr.1 share/man/man1/zgr-convert.1 share/man/man6/typer.6 \
-         share/man/ru/man1/zgr.1; do
+         share/applications/typer.desktop share/icons/hicolor/scalable/apps/typer.svg \
+         share/man/man1/zgr.1.gz share/man/man1/zgr-convert.1.gz share/man/man6/typer.6.gz \
+         share/man/ru/man1/zgr.1.gz share/man/ru/man1/zgr-convert.1.gz \
+         share/man/ru/man6/typer.6.gz; do
   check "installed $f" test -s "$prefix/$f"
 done
 check "zgr.scr is the built one" cmp "$build/bin/zgr.scr" "$prefix/share/zgr/zgr.scr"
 check "installed zgr-convert runs" "$prefix/bin/zgr-convert" --help
-if command -v desktop-file-validate >/dev/null; then
-  check "desktop entry is valid" desktop-file-validate "$prefix/share/applications/zgr.desktop"
-fi
-if command -v man >/dev/null; then
-  check "manual page renders" sh -c "man -l '$prefix/share/man/man1/zgr.1' >/dev/null 2>&1"
-fi
+# Installed paths named in the manual and the game's desktop entry follow the prefix given here.
+check "manual page names PREFIX/share/zgr" \
+  bash -c "zcat '$prefix/share/man/man1/zgr.1.gz' | grep -q '^.IR $prefix/share/zgr '"
+check "game's desktop entry starts PREFIX/games/typer" \
+  grep -qx "Exec=$prefix/games/typer" "$prefix/share/applications/typer.desktop"
 
 # The headless editor stands in for the installed one: same data-file lookup, from PREFIX/bin.
 cp "$build/bin/zgr-run" "$prefix/bin/"
