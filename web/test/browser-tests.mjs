@@ -224,6 +224,98 @@ test('editor: a Russian key typed with a Russian layout arrives as its CP866 let
   await page.close();
 });
 
+// ---- the game -------------------------------------------------------------------------------
+
+// The game has drawn its screen and waits for a key (start, pause, a message or a question).
+async function gameWaits(page) {
+  await page.waitForFunction(() => typeof window.typerWaiting === 'function' && window.typerWaiting(),
+    { timeout: 15000, polling: 10 });
+}
+
+// The page's cells in typer-run's dump format: 25 rows of glyphs, 25 rows of attributes in hex,
+// the cursor.
+async function gameDump(page) {
+  return page.evaluate(() => {
+    const cells = window.typerScreen();
+    const glyphs = Module.typerPage.glyphs;
+    let text = '', attrs = '';
+    for (let r = 0; r < 25; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        text += glyphs[cells[2 * (r * 80 + c)]];
+        attrs += cells[2 * (r * 80 + c) + 1].toString(16).toUpperCase().padStart(2, '0');
+      }
+      text += '\n';
+      attrs += '\n';
+    }
+    const [col, row] = window.typerCursor();
+    return text + attrs + `cursor ${col} ${row}\n`;
+  });
+}
+
+// A Russian layout's letters by physical key.
+const RUSSIAN_KEYS = {
+  'й': 'KeyQ', 'ц': 'KeyW', 'у': 'KeyE', 'к': 'KeyR', 'е': 'KeyT', 'н': 'KeyY', 'г': 'KeyU',
+  'ш': 'KeyI', 'щ': 'KeyO', 'з': 'KeyP', 'х': 'BracketLeft', 'ъ': 'BracketRight', 'ф': 'KeyA',
+  'ы': 'KeyS', 'в': 'KeyD', 'а': 'KeyF', 'п': 'KeyG', 'р': 'KeyH', 'о': 'KeyJ', 'л': 'KeyK',
+  'д': 'KeyL', 'ж': 'Semicolon', 'э': 'Quote', 'я': 'KeyZ', 'ч': 'KeyX', 'с': 'KeyC', 'м': 'KeyV',
+  'и': 'KeyB', 'т': 'KeyN', 'ь': 'KeyM', 'б': 'Comma', 'ю': 'Period',
+};
+
+// Runs typer-run on steps of keys (each a list of typer-run words, typed at once 2 s apart) and
+// returns its dump after each step.
+function typerRunDumps(work, steps) {
+  let script = '';
+  steps.forEach((words, i) => {
+    if (words.length) script += `at ${2000 * i} ${words.join(' ')}\n`;
+    script += `at ${2000 * i + 1999} dump d${i}\n`;
+  });
+  fs.writeFileSync(path.join(work, 'game.script'), script);
+  run(typerRun, ['game.script'], work);
+  return steps.map((_, i) => fs.readFileSync(path.join(work, `d${i}`), 'utf8'));
+}
+
+test('game: a few steps give typer-run\'s cells and colours; a Russian key hits a Russian letter', async (ctx) => {
+  // Every key reaches the game while it waits, so the rows of the letters do not depend on
+  // time: Space starts and pauses at once, "x" goes on and the next key is judged a step later.
+  const steps = [[], ['Space'], ['"x"', 'Space'], ['"x"', 'Tab'], ['"x"', 'Space']];
+  const first = typerRunDumps(ctx.work, steps);
+  const page = await openPage(ctx.browser, ctx.base + 'typer.html');
+  const type = async (words) => {
+    for (const w of words) await page.keyboard.press(w === 'Space' ? ' ' : w === 'Tab' ? 'Tab' : w === 'Esc' ? 'Escape' : w.replace(/"/g, ''));
+  };
+  for (let i = 0; i < steps.length; ++i) {
+    await type(steps[i]);
+    await gameWaits(page);
+    const got = await gameDump(page);
+    expect(got === first[i], `after step ${i} (${steps[i].join(' ')}) the page's cells differ from typer-run's:\n${got}\n--- typer-run:\n${first[i]}`);
+  }
+  // The Russian letter now in the shaft, typed on a Russian layout, is a hit.
+  const cells = await page.evaluate(() => Array.from(window.typerScreen()));
+  const letterCell = cells.findIndex((b, i) => i % 2 === 0 && b >= 128 && b <= 159 &&
+    (i / 2) % 80 >= 30 && (i / 2) % 80 < 46);
+  expect(letterCell >= 0, 'no Russian letter in the shaft');
+  const letter = String.fromCharCode(0x410 + cells[letterCell] - 128).toLowerCase();
+  const all = [...steps, ['"x"', `"${letter}"`, 'Space'], ['"x"', 'Esc']];
+  const want = typerRunDumps(ctx.work, all);
+  await page.keyboard.press('x');
+  await pressWithLayout(page, RUSSIAN_KEYS[letter], letter, 0);
+  await page.keyboard.press(' ');
+  await gameWaits(page);
+  let got = await gameDump(page);
+  // Judged at the end of row 2: a hit scores (24 - 2) * 10.
+  expect(/ 220 /.test(got.split('\n').slice(0, 25).join('\n')), `the Russian ${letter} was no hit:\n${got}`);
+  expect(got === want[steps.length], `after the Russian ${letter} the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length]}`);
+  await type(['x', 'Esc']);
+  await gameWaits(page);
+  got = await gameDump(page);
+  expect(got === want[steps.length + 1], `at the exit question the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 1]}`);
+  // "Y" leaves: the page says the game ended.
+  await page.keyboard.press('y');
+  await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });
+  expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  await page.close();
+});
+
 // ---- running them ----------------------------------------------------------------------------
 
 const work = scratchDir();

@@ -103,6 +103,7 @@ const typerPage = {
   },
 
   show(pointer, column, row) {
+    this.cursor = [column, row];
     this.cells.set(HEAPU8.subarray(pointer, pointer + 4000));
     if (!this.glyphs) {
       const g = _typer_web_glyphs();
@@ -180,4 +181,5 @@ window.typerScreen = () => {
   const p = _typer_web_cells();
   return HEAPU8.slice(p, p + 4000);
 };
+window.typerCursor = () => typerPage.cursor;
 window.typerWaiting = () => typerPage.waiting && typerPage.keys.length === 0;
