@@ -59,7 +59,10 @@ Game::Outcome Game::fall() {
     draw_letter(con_, state_, r);
     if (state_.sound_enabled == 1) con_.start_tone(40 * r);
     con_.delay_ms(state_.step_delay);
-    if (con_.key_pressed()) {
+    // Back from a suspend or a too-small window: the player gets the pause first.
+    if (con_.take_interruption()) {
+      pause();
+    } else if (con_.key_pressed()) {
       const Outcome outcome = judge(con_.read_key());
       if (outcome != Outcome::carry_on) return outcome;
     }
@@ -84,12 +87,7 @@ Game::Outcome Game::judge(std::uint8_t k) {
     state_.sound_enabled = static_cast<std::int16_t>(1 - state_.sound_enabled);
     if (state_.sound_enabled == 0) con_.stop_tone();
   }
-  if (k == keys::kSpace) {
-    con_.stop_tone();
-    show_message(con_, kPaused);
-    con_.read_key();
-    clear_message(con_);
-  }
+  if (k == keys::kSpace) pause();
   if (k == keys::kEsc) {
     con_.stop_tone();
     show_message(con_, kExitQuestion);
@@ -105,6 +103,13 @@ Game::Outcome Game::judge(std::uint8_t k) {
     return Outcome::new_letter;
   }
   return Outcome::carry_on;
+}
+
+void Game::pause() {
+  con_.stop_tone();
+  show_message(con_, kPaused);
+  con_.read_key();
+  clear_message(con_);
 }
 
 void Game::game_over() {

@@ -25,6 +25,7 @@ class Game {
 
   Outcome fall();
   Outcome judge(std::uint8_t k);
+  void pause();
   void game_over();
 
   Console& con_;

@@ -47,15 +47,8 @@ int handle_arguments(int argc, char** argv) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Box characters and Russian input need a UTF-8 character type; C.UTF-8 is always there.
-  std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-
-  if (const int code = handle_arguments(argc, argv); code >= 0) return code;
-
+// The game from taking the terminal to giving it back; returns the exit code.
+int play() {
   std::string error;
   auto terminal = typer::TerminalDevice::open({}, error);
   if (!terminal) {
@@ -74,6 +67,18 @@ int main(int argc, char** argv) {
     code = e.code;
   }
   console.end();
-  terminal.reset();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Box characters and Russian input need a UTF-8 character type; C.UTF-8 is always there.
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+  if (const int code = handle_arguments(argc, argv); code >= 0) return code;
+  const int code = play();
+  typer::die_of_terminating_signal();
   return code;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# typer sent a signal in the middle of a game in tmux: it must end at once with 128 + the
-# signal's number, leave its last screen in view and give the terminal back sane (canonical
-# mode and echo on, the cursor visible, keypad mode and the alternate screen left).
+# typer sent a signal in the middle of a game in tmux: it must give the terminal back sane
+# (canonical mode and echo on, the cursor visible, keypad mode and the alternate screen left),
+# leave its last screen in view, and then die of that very signal, so that a plain sh reports
+# 128 + the signal's number.
 #   typer_signals.sh BIN_DIR MOMENT SIGNAL
 # MOMENT: falling (a letter falls, the tone switched on), paused, question (the exit question),
 #         name (the name prompt of the best-results table after a game with a hit)
-# SIGNAL: TERM, HUP or INT
+# SIGNAL: the name of any signal whose default action ends a process (TERM, HUP, PIPE, ...)
 set -u
 BIN=$1
 MOMENT=$2
@@ -36,9 +37,21 @@ wait_for() {
   fail "the pane never showed '$1'"
 }
 
+# The parent is perl (always there: perl-base is essential), not sh, because it tells a signal
+# death from an exit with the same number; it reports both as sh would, 128 + n for a signal.
+cat >"$WORK/parent.pl" <<'PERL'
+my ($pid_file, @command) = @ARGV;
+my $pid = fork() // die "fork: $!";
+if ($pid == 0) {
+  open(my $f, '>', $pid_file) or die; print $f "$$\n"; close $f;
+  exec(@command) or die "exec: $!";
+}
+waitpid($pid, 0);
+print(($? & 127) ? 'rc=' . (128 + ($? & 127)) . " by signal\n" : 'rc=' . ($? >> 8) . "\n");
+PERL
 cat >"$WORK/run.sh" <<SCRIPT
-sh -c 'echo \$\$ >"$WORK/pid"; exec "$BIN/typer"'
-echo "rc=\$?"
+ulimit -c 0
+perl "$WORK/parent.pl" "$WORK/pid" "$BIN/typer"
 stty -a >"$WORK/stty"
 echo READY
 read line
@@ -73,15 +86,10 @@ case $MOMENT in
     exit 2 ;;
 esac
 
-case $SIGNAL in
-  TERM) number=15 ;;
-  HUP) number=1 ;;
-  INT) number=2 ;;
-  *) echo "unknown signal $SIGNAL"; exit 2 ;;
-esac
+number=$(kill -l "$SIGNAL" 2>/dev/null) || { echo "unknown signal $SIGNAL"; exit 2; }
 pid=$(cat "$WORK/pid")
 kill -s "$SIGNAL" "$pid" || fail "typer (pid $pid) was not running"
-wait_for "rc=$((128 + number))" 10
+wait_for "rc=$((128 + number)) by signal" 10
 wait_for READY 10
 
 # The terminal modes as the shell after typer found them.

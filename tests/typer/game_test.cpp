@@ -150,6 +150,34 @@ TEST(Keystrokes, ThePauseKeepsTheLetterWhereItStopped) {
   EXPECT_EQ(s.game.state().score, 210);
 }
 
+// A suspend and resume, or a window too small for a while, pauses the game at the end of the
+// step as Space does, judges no key in that step, and a wait for a key already on screen
+// (start, question, pause) needs no second one.
+TEST(Interruptions, PauseTheFallingLetterLikeSpace) {
+  Session s;
+  s.type_at(0, "x");
+  s.probe_at(300, [&] { s.device.interrupt(); });  // during row 2's rest
+  s.probe_at(600, [&] { EXPECT_EQ(s.message(), kPaused); });
+  s.type_at(100000, "a");  // ends the pause, unjudged
+  s.type_at(100001, "a");  // judged at the end of row 3's step
+  s.run();
+  EXPECT_EQ(s.game.state().score, 210);
+}
+
+TEST(Interruptions, AreAnsweredByAWaitAlreadyShown) {
+  Session s;
+  s.probe_at(50, [&] { s.device.interrupt(); });  // in the start wait
+  s.type_at(100, "x");
+  s.probe_at(353, [&] { EXPECT_EQ(s.message(), kBlank24); });  // row 2 falls, no pause
+  s.type_at(400, "\x1b");                                      // the question at 604 ...
+  s.probe_at(700, [&] { s.device.interrupt(); });              // ... interrupted
+  s.type_at(800, "n");
+  s.type_at(801, "a");  // judged, not eaten by a pause: a hit at the end of row 3 (1052)
+  s.run();
+  EXPECT_EQ(s.game.state().score, 210);
+  EXPECT_FALSE(s.exit_code);
+}
+
 TEST(Keystrokes, EscAsksAndYesEndsWithTheScreenLeftAsItIs) {
   for (const char* yes : {"y", "Y"}) {
     Session s;

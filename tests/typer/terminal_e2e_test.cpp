@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cp866.h"
+#include "fixed_cells.h"
 #include "session.h"
 
 namespace typer {
@@ -88,6 +89,21 @@ class Tmux {
                           << "sleep 600\n";
     tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
          shell_quote("sh " + shell_quote(script.string())));
+  }
+
+  // The pane runs an interactive sh with job control (dash: no line editor that would set
+  // the terminal's modes itself), at a "$ " prompt.
+  void start_shell() {
+    tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' sh -i"));
+  }
+  std::string pane_tty() {
+    std::string tty = tmux("display -p '#{pane_tty}'");
+    if (!tty.empty() && tty.back() == '\n') tty.pop_back();
+    return tty;
+  }
+  // The pane's terminal modes as stty reads them from outside.
+  std::string modes(const std::string& format = "-a") {
+    return run_command("stty " + format + " -F " + shell_quote(pane_tty()) + " | tr '\\n' ' '");
   }
 
   std::string tmux(const std::string& args) {
@@ -216,15 +232,15 @@ TextScreen expected_start_screen() {
   return s.screen();
 }
 
-void expect_start_screen(Tmux& t) {
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+// Cells of the pane that differ from want (only the cells no game event changes, if asked).
+void expect_screen(Tmux& t, const TextScreen& want, bool fixed_cells_only) {
   const auto shown = parse_capture(t.capture("-e -N"));
-  const TextScreen want = expected_start_screen();
   ASSERT_GE(shown.size(), 25u);
   int wrong = 0;
   for (int r = 1; r <= kRows; ++r) {
     ASSERT_GE(shown[r - 1].size(), 80u) << "row " << r;
     for (int c = 1; c <= kColumns; ++c) {
+      if (fixed_cells_only && !test::fixed_cell(c, r)) continue;
       const Cell& cell = want.cell(c, r);
       const ShownCell& got = shown[r - 1][c - 1];
       const int fg = terminal_colour(cell.attr & 0x0F);
@@ -239,7 +255,21 @@ void expect_start_screen(Tmux& t) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+void expect_start_screen(Tmux& t) {
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  expect_screen(t, expected_start_screen(), false);
   EXPECT_EQ(t.tmux("display -p '#{cursor_x},#{cursor_y}'"), "29,21\n");
+}
+
+// stty -a lists flags as words, the first of a line too.
+bool has_mode(const std::string& modes, const std::string& mode) {
+  return (" " + modes + " ").find(" " + mode + " ") != std::string::npos;
+}
+void expect_sane_modes(const std::string& modes) {
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
+    EXPECT_TRUE(has_mode(modes, mode)) << mode << " is off: " << modes;
 }
 
 std::string row_of(const std::string& capture, int row) {
@@ -281,7 +311,7 @@ TEST(TerminalEndToEnd, ColoursDegradeToBoldOnAnEightColourTerminal) {
   t.start("TERM=screen " + kTyper);
   expect_start_screen(t);
   t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("Y");
   t.expect_usable_terminal();
 }
@@ -302,8 +332,123 @@ TEST(TerminalEndToEnd, KeysFromAUtf8TerminalReachTheNameField) {
   ASSERT_TRUE(t.wait_for(
       [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
   t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
+  t.expect_usable_terminal();
+}
+
+// Terminals send Alt+key as Esc and the key at once: it reaches the game as 0 and the key's
+// scan code (no exit question), and the name field shows both codes; a lone Esc still asks.
+TEST(TerminalEndToEnd, AltKeysAreOneKeyWithAScanCode) {
+  REQUIRE_TMUX();
+  Tmux t("alt");
+  t.start(kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("a");  // 230; then C falls unhit and the name is asked for
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 4).find(" 230 ") != std::string::npos;
+  })) << t.capture();
+  t.keys("M-y");
+  std::this_thread::sleep_for(700ms);  // judged within a step or two
+  EXPECT_EQ(t.capture().find("Выход (Y-да/N-нет)"), std::string::npos) << t.capture();
+  t.keys("M-Y");
+  ASSERT_TRUE(t.wait_for_text("Ваше имя ?")) << t.capture();
+  // Alt+Y: 0 and 21; Alt+1: 0 and 120 ("x"); Alt+й (the Q key): 0 and 16.
+  t.keys("M-y M-1 M-й Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  EXPECT_NE(row_of(t.capture(), 9).find("   § x ►     :"), std::string::npos) << t.capture();
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for(
+      [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  t.expect_usable_terminal();
+}
+
+// Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
+// while the game is stopped; "fg" gives the whole screen back and the game paused; the
+// modes after the end are exactly those from before the start.
+struct Stop {
+  const char* name;
+  bool key;  // Ctrl+Z typed, else SIGTSTP sent
+};
+
+class Stops : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(Stops, SuspendAndComeBackPaused) {
+  REQUIRE_TMUX();
+  Tmux t(GetParam().name);
+  t.start_shell();
+  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
+  const std::string before = t.modes("-g");
+  t.keys(shell_quote(kTyper) + " Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(400ms);
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  if (GetParam().key) {
+    t.keys("C-z");
+  } else {
+    kill(pid, SIGTSTP);
+  }
+  ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  EXPECT_NE(stat.find(") T "), std::string::npos) << stat;
+  expect_sane_modes(t.modes());
+  EXPECT_EQ(t.tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'"), "0 0 1\n");
+
+  t.keys("fg Enter");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") != std::string::npos &&
+           s.find("Stopped") == std::string::npos;
+  })) << t.capture();
+  expect_screen(t, expected_start_screen(), true);
+  EXPECT_NE(row_of(t.capture(), 1).find("Автор"), std::string::npos) << t.capture();
+  t.keys("q");  // ends the pause
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") == std::string::npos;
+  })) << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  t.keys("'echo rc=$?' Enter");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(t.modes("-g"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Stops,
+                         ::testing::Values(Stop{"CtrlZ", true}, Stop{"SIGTSTP", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stops and continues in bursts, faster than the game can draw between them, must end with
+// the terminal's modes exactly as they were before the start.
+TEST(TerminalEndToEnd, BurstsOfStopsAndContinuesLeaveTheModesAsTheyWere) {
+  REQUIRE_TMUX();
+  Tmux t("burst");
+  const std::string before = shell_quote((t.dir() / "before").string());
+  const std::string after = shell_quote((t.dir() / "after").string());
+  t.start("stty -g >" + before + "; " + kTyper + "; status=$?; stty -g >" + after +
+          "; (exit $status)");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(300ms);
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  for (int round = 0; round < 100; ++round) {
+    kill(pid, SIGTSTP);
+    kill(pid, SIGTSTP);
+    kill(pid, SIGCONT);
+  }
+  ASSERT_TRUE(t.wait_for_text("Пауза")) << t.capture();
+  t.keys("q");
+  std::this_thread::sleep_for(300ms);
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
   t.expect_usable_terminal();
 }
 
@@ -358,11 +503,42 @@ TEST(TerminalEndToEnd, ATooSmallWindowGetsAMessageAndTheGameGoesOnWhenLarger) {
   t.tmux("resize-window -x 100 -y 30");
   ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
   t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход")) << t.capture();
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
   ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
   // A taller window: the prompt comes on row 26, right below the game's screen.
   EXPECT_NE(row_of(t.capture(), 26).find("rc=0"), std::string::npos) << t.capture();
+  t.expect_usable_terminal();
+}
+
+// A window made too small in the middle of a game and then large again: the whole screen is
+// back and the game waits, paused, for a key that ends the pause unjudged.
+TEST(TerminalEndToEnd, AfterTheWindowGrowsBackTheGameIsPaused) {
+  REQUIRE_TMUX();
+  Tmux t("regrow");
+  t.start(kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(400ms);
+  t.tmux("resize-window -x 70 -y 25");
+  ASSERT_TRUE(t.wait_for_text("слишком мало")) << t.capture();
+  t.tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") != std::string::npos;
+  })) << t.capture();
+  expect_screen(t, expected_start_screen(), true);
+  const std::string paused = t.capture();
+  std::this_thread::sleep_for(600ms);
+  EXPECT_EQ(t.capture(), paused) << "the letter fell on during the pause";
+  t.keys("a");  // ends the pause: not judged, so no score
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") == std::string::npos;
+  })) << t.capture();
+  std::this_thread::sleep_for(600ms);
+  EXPECT_EQ(row_of(t.capture(), 4).find_first_of("0123456789"), std::string::npos) << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
   t.expect_usable_terminal();
 }
 
@@ -425,7 +601,9 @@ TEST(Terminal, HelpVersionAndRefusedArguments) {
         kTyper + " " + c.args + " 2>" + shell_quote(err.string()) + " </dev/null", &status);
     EXPECT_EQ(status, c.status) << c.args;
     EXPECT_EQ(out.substr(0, std::strlen(c.out)), c.out) << c.args;
-    if (*c.out == '\0') EXPECT_EQ(out, "") << c.args;
+    if (*c.out == '\0') {
+      EXPECT_EQ(out, "") << c.args;
+    }
     EXPECT_EQ(read_file(err), c.err) << c.args;
   }
   fs::remove(err);

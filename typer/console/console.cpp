@@ -24,6 +24,7 @@ std::uint8_t KeyQueue::pop() {
 void Console::check_events() {
   const DeviceEvents events = device_.poll(keys_);
   if (events.terminate >= 0) throw ConsoleExit{events.terminate};
+  if (events.interrupted) interrupted_ = true;
   if (events.break_key) {
     keys_.clear();
     put_text("^C\r\n");
@@ -77,6 +78,14 @@ void Console::wait_key() {
     device_.wait_input();
     check_events();
   }
+  interrupted_ = false;  // the player, who was waited for anyway, is back
+}
+
+bool Console::take_interruption() {
+  check_events();
+  const bool was = interrupted_;
+  interrupted_ = false;
+  return was;
 }
 
 std::uint8_t Console::read_key() {

@@ -47,8 +47,10 @@ class Console {
   void write_number(double value, int width);
   bool key_pressed();
   std::uint8_t read_key();
-  // Blocks until a key code waits, consuming nothing.
+  // Blocks until a key code waits, consuming nothing. A wait also answers an interruption.
   void wait_key();
+  // True once after the screen came back from an interruption that no key wait has answered.
+  bool take_interruption();
   void start_tone(int hz);
   void stop_tone();
   void delay_ms(int ms);
@@ -65,6 +67,7 @@ class Console {
   ConsoleDevice& device_;
   TextScreen screen_;
   KeyQueue keys_;
+  bool interrupted_ = false;
 };
 
 }  // namespace typer

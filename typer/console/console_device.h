@@ -14,6 +14,9 @@ class KeyQueue;
 struct DeviceEvents {
   bool break_key = false;  // Ctrl+Break (Ctrl+C in a terminal)
   int terminate = -1;      // exit code when the program must end now (a signal), else -1
+  // The screen was away (the program was stopped, the window too small) and is back: the
+  // game should wait for the player as after a pause.
+  bool interrupted = false;
 };
 
 class ConsoleDevice {

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace typer {
 namespace {
@@ -37,6 +38,11 @@ namespace {
 // ---- State the signal and crash handlers reach; async-signal-safe use only. ----
 volatile sig_atomic_t g_terminate_signal = 0;
 volatile sig_atomic_t g_resized = 0;
+// A stop asked for: by a SIGTSTP from outside, or by the Ctrl+Z key (for the whole job).
+enum : sig_atomic_t { kNoStop, kStopProcess, kStopJob };
+volatile sig_atomic_t g_stop_request = kNoStop;
+volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_continue_count = 0;
 int g_wake_pipe[2] = {-1, -1};
 std::atomic<bool> g_terminal_taken{false};
 int g_tty_fd = -1;
@@ -62,6 +68,19 @@ void on_resize_signal(int) {
   wake();
 }
 
+void on_stop_signal(int) {
+  if (g_stop_request == kNoStop) g_stop_request = kStopProcess;
+  wake();
+}
+
+// A SIGCONT cancels a stop not yet carried out, as it does a pending default stop.
+void on_continue_signal(int) {
+  g_stop_request = kNoStop;
+  g_continue_count = g_continue_count + 1;
+  g_continued = 1;
+  wake();
+}
+
 // Last resort on a crash: tty modes back and the prepared reset string out, nothing else.
 void emergency_restore() {
   if (!g_terminal_taken.exchange(false)) return;
@@ -78,6 +97,17 @@ void on_crash_signal(int sig) {
 }
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Every other signal whose default action ends the process: the main loop gives the terminal
+// back and the program then dies of the signal.
+constexpr int kTerminateSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE,
+                                     SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU,   SIGXFSZ,
+                                     SIGVTALRM, SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR};
+
+void catch_unless_ignored(int sig, const struct sigaction& sa) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;  // e.g. nohup
+  sigaction(sig, &sa, nullptr);
+}
 
 void install_handlers() {
   struct sigaction sa;
@@ -85,9 +115,15 @@ void install_handlers() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked wait must wake up
   sa.sa_handler = on_terminate_signal;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  for (int sig : kTerminateSignals) catch_unless_ignored(sig, sa);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_unless_ignored(sig, sa);
   sa.sa_handler = on_resize_signal;
   sigaction(SIGWINCH, &sa, nullptr);
+  // Ours before curses starts, so curses installs no stop handler of its own.
+  sa.sa_handler = on_stop_signal;
+  catch_unless_ignored(SIGTSTP, sa);
+  sa.sa_handler = on_continue_signal;
+  sigaction(SIGCONT, &sa, nullptr);
   sa.sa_handler = on_crash_signal;
   sa.sa_flags = SA_RESETHAND;
   for (int sig : kCrashSignals) sigaction(sig, &sa, nullptr);
@@ -188,6 +224,42 @@ std::uint8_t scan_code_of(int key) {
   }
 }
 
+// The scan code the old keyboard gave with 0 for Alt and the key that types c (the US and the
+// Russian layout alike), or 0 where it gave none.
+std::uint8_t alt_scan_code(char32_t c) {
+  using namespace std::string_view_literals;
+  struct Row {
+    std::u32string_view plain, shifted, russian;
+    std::uint8_t first_scan;
+  };
+  static constexpr Row kRows[] = {
+      {U"1234567890-="sv, U"!@#$%^&*()_+"sv, U""sv, 120},
+      {U"qwertyuiop[]"sv, U"QWERTYUIOP{}"sv, U"йцукенгшщзхъ"sv, 16},
+      {U"asdfghjkl;'`"sv, U"ASDFGHJKL:\"~"sv, U"фывапролджэё"sv, 30},
+      {U"\\zxcvbnm,./"sv, U"|ZXCVBNM<>?"sv, U"\0ячсмитьбю"sv,
+       43},  // no Russian letter on the backslash
+  };
+  if (c >= 0x0410 && c <= 0x042F) c += 0x20;  // Russian capitals as their small letters
+  if (c == 0x0401) c = 0x0451;
+  for (const Row& row : kRows)
+    for (const std::u32string_view keys : {row.plain, row.shifted, row.russian})
+      if (const auto at = keys.find(c); at != std::u32string_view::npos && c != 0)
+        return static_cast<std::uint8_t>(row.first_scan + at);
+  switch (c) {
+    case keys::kEsc:
+      return 1;
+    case keys::kBackspace:
+    case 127:
+      return 14;
+    case keys::kEnter:
+      return 28;
+    case keys::kTab:
+      return 165;
+    default:
+      return 0;
+  }
+}
+
 constexpr const wchar_t* kTooSmall[] = {
     L"Окно терминала слишком мало для игры.",
     L"Нужно не меньше 80x25 знакомест.",
@@ -216,8 +288,16 @@ struct TerminalDevice::Impl {
   int cursor_column = 1;
   int cursor_row = 1;
   std::uint64_t presented_version = ~0ull;
+  ToneOutput* tone = nullptr;
+  bool released = false;     // given back for a stop; taken again on the way on
+  bool interrupted = false;  // the screen came back after a stop or a too-small window
+  KeyQueue early;            // keys read while resting, in the order they came
 
   void make_reset_string();
+  void give_back();
+  void take_back();
+  void suspend();
+  void serve_job_control();
   void leave_alternate_screen();
   void define_keypad_keys();
   attr_t attrs_of(std::uint8_t attr, short& pair);
@@ -227,6 +307,7 @@ struct TerminalDevice::Impl {
   void drain_wake_pipe();
   void read_keys(KeyQueue* keys);
   void push_char(wint_t c, KeyQueue* keys);
+  void push_function_key(int key, KeyQueue* keys);
   void wait_for_room();
   int terminate_code() const { return g_terminate_signal ? 128 + g_terminate_signal : -1; }
 };
@@ -322,7 +403,9 @@ void TerminalDevice::Impl::handle_resize() {
   struct winsize ws;
   if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resize_term(ws.ws_row, ws.ws_col);
+  const bool was_too_small = too_small;
   too_small = LINES < kRows || COLS < kColumns;
+  if (was_too_small && !too_small) interrupted = true;
   make_reset_string();
   clearok(curscr, TRUE);
   if (too_small) {
@@ -331,6 +414,68 @@ void TerminalDevice::Impl::handle_resize() {
     werase(stdscr);
     painted_valid = false;
     paint();
+  }
+}
+
+// The terminal as the shell had it: curses ended, the modes saved at start (not curses' copy,
+// which a stop in the middle of its own work can have taken raw), the cursor below the game.
+void TerminalDevice::Impl::give_back() {
+  if (tone) tone->set_tone(0);
+  const int height = LINES;
+  endwin();
+  tcsetattr(in_fd, TCSADRAIN, &g_saved_tty);
+  // The prompt goes on the row below the game's screen (scrolling when the window has none).
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
+    if (height > kRows) {
+      write_cap(tiparm(cup, kRows, 0));
+    } else {
+      write_cap(tiparm(cup, height - 1, 0));
+      write_cap("\r\n");
+    }
+  }
+  released = true;
+}
+
+// Curses resumes at its next refresh; the whole screen is drawn again, at the window's size
+// of now, and the game is told to wait for the player.
+void TerminalDevice::Impl::take_back() {
+  if (released) {
+    leave_alternate_screen();
+    released = false;
+  }
+  handle_resize();
+  interrupted = true;
+}
+
+// Ctrl+Z or SIGTSTP: the terminal is given back, then the process (for Ctrl+Z the whole job,
+// as the terminal's own suspend key would) stops with the default action. A SIGCONT that came
+// meanwhile cancels the stop.
+void TerminalDevice::Impl::suspend() {
+  const bool whole_job = g_stop_request == kStopJob;
+  g_stop_request = kNoStop;
+  const sig_atomic_t continues = g_continue_count;
+  give_back();
+  if (g_continue_count == continues) {
+    struct sigaction stop_now;
+    struct sigaction ours;
+    std::memset(&stop_now, 0, sizeof stop_now);
+    sigemptyset(&stop_now.sa_mask);
+    stop_now.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stop_now, &ours);
+    // An orphaned job ignores the stop and goes on; so does a program started with it ignored.
+    if (ours.sa_handler != SIG_IGN) kill(whole_job ? 0 : getpid(), SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+  }
+  g_continued = 1;
+}
+
+// Stops asked for and continues that came, at a point where curses may be used.
+void TerminalDevice::Impl::serve_job_control() {
+  if (g_stop_request != kNoStop) suspend();
+  if (g_continued) {
+    g_continued = 0;
+    take_back();  // also after a SIGSTOP from outside: the shell may have written meanwhile
   }
 }
 
@@ -347,6 +492,10 @@ void TerminalDevice::Impl::push_char(wint_t c, KeyQueue* keys) {
     break_pending = true;
     return;
   }
+  if (c == 26) {  // Ctrl+Z
+    g_stop_request = kStopJob;
+    return;
+  }
   if (keys == nullptr) return;
   if (c == 0) {  // Ctrl+2 on the old keyboard
     keys->push(0);
@@ -358,25 +507,51 @@ void TerminalDevice::Impl::push_char(wint_t c, KeyQueue* keys) {
   }
 }
 
+void TerminalDevice::Impl::push_function_key(int key, KeyQueue* keys) {
+  if (keys == nullptr) return;
+  if (key >= kOwnKeyBase && key < kOwnKeyBase + static_cast<int>(std::size(kKeypadKeys))) {
+    keys->push(kKeypadKeys[key - kOwnKeyBase].code);
+  } else if (key == KEY_BACKSPACE) {
+    keys->push(keys::kBackspace);
+  } else if (key == KEY_ENTER) {
+    keys->push(keys::kEnter);
+  } else if (const std::uint8_t scan = scan_code_of(key); scan != 0) {
+    keys->push(0);
+    keys->push(scan);
+  }
+}
+
 // Reads all waiting input; with keys null (the too-small wait) keys are dropped.
+// Terminals send Alt+key as Esc and the key's byte at once: curses has then waited the Esc
+// delay and holds that byte already, while a lone Esc comes alone.
 void TerminalDevice::Impl::read_keys(KeyQueue* keys) {
   wint_t ch;
   int kind;
   while ((kind = wget_wch(stdscr, &ch)) != ERR) {
+    if (kind == OK && ch == keys::kEsc) {
+      wint_t next;
+      const int next_kind = wget_wch(stdscr, &next);
+      if (next_kind == ERR) {
+        push_char(ch, keys);
+        continue;
+      }
+      if (next_kind == OK) {
+        const std::uint8_t scan = alt_scan_code(static_cast<char32_t>(next));
+        if (scan != 0 && keys) {
+          keys->push(0);
+          keys->push(scan);
+        } else if (scan == 0) {
+          push_char(next, keys);  // no Alt code for it: the key alone
+        }
+        continue;
+      }
+      ch = next;  // Alt with a cursor or function key: the key alone
+      kind = next_kind;
+    }
     if (kind == OK) {
       push_char(ch, keys);
-      continue;
-    }
-    const int key = static_cast<int>(ch);
-    if (key >= kOwnKeyBase && key < kOwnKeyBase + static_cast<int>(std::size(kKeypadKeys))) {
-      if (keys) keys->push(kKeypadKeys[key - kOwnKeyBase].code);
-    } else if (key == KEY_BACKSPACE) {
-      if (keys) keys->push(keys::kBackspace);
-    } else if (key == KEY_ENTER) {
-      if (keys) keys->push(keys::kEnter);
-    } else if (const std::uint8_t scan = scan_code_of(key); scan != 0 && keys) {
-      keys->push(0);
-      keys->push(scan);
+    } else {
+      push_function_key(static_cast<int>(ch), keys);
     }
   }
 }
@@ -389,6 +564,7 @@ void TerminalDevice::Impl::wait_for_room() {
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
     drain_wake_pipe();
     if (fds[0].revents & POLLIN) read_keys(nullptr);
+    serve_job_control();
     if (g_resized) handle_resize();
   }
 }
@@ -484,19 +660,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
 }
 
 TerminalDevice::~TerminalDevice() {
-  if (tone_) tone_->set_tone(0);
-  const int height = LINES;
-  endwin();
-  // The prompt goes on the row below the game's screen (scrolling when the window has none).
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
-    if (height > kRows) {
-      write_cap(tiparm(cup, kRows, 0));
-    } else {
-      write_cap(tiparm(cup, height - 1, 0));
-      write_cap("\r\n");
-    }
-  }
+  if (!impl_->released) impl_->give_back();
   delscreen(impl_->screen);
   g_terminal_taken = false;
   if (impl_->saved_stderr >= 0) {
@@ -506,21 +670,27 @@ TerminalDevice::~TerminalDevice() {
 }
 
 DeviceEvents TerminalDevice::poll(KeyQueue& keys) {
+  impl_->serve_job_control();
   if (g_resized) impl_->handle_resize();
+  while (!impl_->early.empty()) keys.push(impl_->early.pop());
   pollfd fd{impl_->in_fd, POLLIN, 0};
   if (::poll(&fd, 1, 0) > 0) {
     if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
     impl_->read_keys(&keys);
+    impl_->serve_job_control();
   }
   DeviceEvents events;
   events.break_key = impl_->break_pending;
   impl_->break_pending = false;
   events.terminate = impl_->terminate_code();
+  events.interrupted = impl_->interrupted;
+  impl_->interrupted = false;
   return events;
 }
 
 void TerminalDevice::wait_input() {
-  if (impl_->break_pending || impl_->terminate_code() >= 0) return;
+  if (impl_->break_pending || impl_->terminate_code() >= 0 || !impl_->early.empty()) return;
+  if (g_stop_request != kNoStop || g_continued) return;
   pollfd fds[2] = {{impl_->in_fd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
   if (::poll(fds, 2, -1) < 0) return;  // a signal: the caller looks again
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
@@ -555,15 +725,37 @@ void TerminalDevice::sleep_ms(int ms) {
     // Rounded up: poll counts whole milliseconds and must not wake before the deadline.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
     if (left <= 0) break;
-    pollfd fd{g_wake_pipe[0], POLLIN, 0};
-    ::poll(&fd, 1, static_cast<int>(left));
+    // Keys are read as they come, so an Esc is told from Alt by its own timing.
+    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {impl_->in_fd, POLLIN, 0}};
+    ::poll(fds, 2, static_cast<int>(left));
     impl_->drain_wake_pipe();
+    if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      g_terminate_signal = SIGHUP;
+    } else if (fds[1].revents & POLLIN) {
+      impl_->read_keys(&impl_->early);
+    }
+    impl_->serve_job_control();
     if (g_resized) impl_->handle_resize();
   }
 }
 
+void TerminalDevice::set_tone_output(ToneOutput* tone) {
+  impl_->tone = tone;
+}
+
 void TerminalDevice::tone(int hz) {
-  if (tone_) tone_->set_tone(hz);
+  if (impl_->tone && !impl_->released) impl_->tone->set_tone(hz);
+}
+
+void die_of_terminating_signal() {
+  const int sig = g_terminate_signal;
+  if (sig == 0) return;
+  signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
 }
 
 void TerminalDevice::bell() {

@@ -32,7 +32,7 @@ class TerminalDevice : public ConsoleDevice {
   // Gives the terminal back with the last screen left visible and the cursor below it.
   ~TerminalDevice() override;
 
-  void set_tone_output(ToneOutput* tone) { tone_ = tone; }
+  void set_tone_output(ToneOutput* tone);
 
   DeviceEvents poll(KeyQueue& keys) override;
   void wait_input() override;
@@ -47,7 +47,10 @@ class TerminalDevice : public ConsoleDevice {
  private:
   explicit TerminalDevice(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
-  ToneOutput* tone_ = nullptr;
 };
+
+// After the terminal was given back: when a signal ended the run, the program dies of it with
+// its default action, so a shell sees a signal death; otherwise it returns.
+void die_of_terminating_signal();
 
 }  // namespace typer

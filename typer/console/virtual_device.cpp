@@ -31,6 +31,8 @@ DeviceEvents VirtualDevice::poll(KeyQueue& keys) {
   DeviceEvents events;
   events.break_key = break_pending_;
   break_pending_ = false;
+  events.interrupted = interrupted_;
+  interrupted_ = false;
   return events;
 }
 

@@ -34,6 +34,8 @@ class VirtualDevice : public ConsoleDevice {
     type(scan_code);
   }
   void press_break() { break_pending_ = true; }
+  // The screen goes away and comes back now (a suspend and resume, a window too small).
+  void interrupt() { interrupted_ = true; }
 
   const std::vector<ToneEvent>& tones() const { return tones_; }
   int bells() const { return bells_; }
@@ -60,6 +62,7 @@ class VirtualDevice : public ConsoleDevice {
   std::deque<Scheduled> schedule_;  // kept in time order
   std::deque<std::uint8_t> typed_;
   bool break_pending_ = false;
+  bool interrupted_ = false;
   std::vector<ToneEvent> tones_;
   int bells_ = 0;
   int presents_ = 0;
