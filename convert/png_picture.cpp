@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 
 #include "runtime/frame.h"
@@ -66,18 +67,141 @@ bool looks_like_png(const std::vector<std::uint8_t>& file) {
 
 namespace {
 
+std::uint32_t be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
+}
+
+// What a walk over the chunks found out before libpng sees a byte of them.
+struct ChunkWalk {
+  std::size_t end = 0;  // just past IEND
+  std::uint32_t width = 0, height = 0;
+  std::size_t image_data = 0;  // bytes of all IDAT chunks together
+  std::size_t raw_bound = 0;   // most bytes the image can inflate to, filter bytes included
+};
+
 // libpng sizes a chunk's buffer from the length the chunk claims, so a short file that claims a
-// huge chunk would cost memory in proportion to the lie: check every claim against the file.
-bool chunks_fit_the_file(const std::vector<std::uint8_t>& file) {
+// huge chunk would cost memory in proportion to the lie: every claim is checked against the file.
+bool walk_chunks(const std::vector<std::uint8_t>& file, ChunkWalk& walk, std::string& error) {
   std::size_t at = 8;
+  bool header = false;
   while (at + 12 <= file.size()) {
-    const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
-                               (std::size_t{file[at + 2]} << 8) | file[at + 3];
-    if (length > file.size() - at - 12) return false;
-    if (std::memcmp(&file[at + 4], "IEND", 4) == 0) return true;
+    const std::size_t length = be32(&file[at]);
+    if (length > file.size() - at - 12) break;
+    const std::uint8_t* type = &file[at + 4];
+    const std::uint8_t* data = &file[at + 8];
+    if (std::memcmp(type, "IHDR", 4) == 0 && length == 13) {
+      header = true;
+      walk.width = be32(data);
+      walk.height = be32(data + 4);
+      static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+      const int bits = data[8] * (data[9] < 7 ? kChannels[data[9]] : 4);
+      const std::size_t row = (std::size_t{walk.width} * bits + 7) / 8;
+      // Interlacing adds at most a filter byte and a partial byte per pass and row.
+      walk.raw_bound = std::size_t{walk.height} * (row + 1 + (data[12] != 0 ? 14 : 0));
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      walk.image_data += length;
+    } else if (std::memcmp(type, "IEND", 4) == 0) {
+      walk.end = at + 12 + length;
+      return true;
+    }
+    if (!header) {
+      error = "PNG повреждён: первым должен идти блок IHDR";
+      return false;
+    }
     at += 12 + length;
   }
+  error = "PNG обрывается: файл неполный";
   return false;
+}
+
+// Turns what libpng says into what the user is told.
+std::string libpng_refusal(const std::string& message) {
+  if (message.find("CRC") != std::string::npos)
+    return "PNG повреждён: не сходится контрольная сумма (CRC) блока (" + message + ")";
+  if (message.find("Not enough image data") != std::string::npos ||
+      message.find("Truncated") != std::string::npos)
+    return "PNG обрывается: данных изображения не хватает";
+  return "PNG повреждён (" + message + ")";
+}
+
+// The state of one progressive read; libpng's callbacks fill it.
+struct Reading {
+  int max_width = 0, max_height = 0;
+  std::string error;  // set before png_error so that it is the message kept
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  std::size_t row_bytes = 0;
+  int last_pass = 0;           // 6 for an interlaced image
+  bool last_row_seen = false;  // image data that ends early leaves libpng content, not us
+  bool complete = false;
+};
+
+void on_error(png_structp png, png_const_charp message) {
+  auto* reading = static_cast<Reading*>(png_get_error_ptr(png));
+  if (reading->error.empty()) reading->error = libpng_refusal(message);
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void on_info(png_structp png, png_infop info) {
+  auto* reading = static_cast<Reading*>(png_get_progressive_ptr(png));
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  if (width > static_cast<png_uint_32>(reading->max_width) ||
+      height > static_cast<png_uint_32>(reading->max_height)) {
+    reading->error = "картинка " + std::to_string(width) + "x" + std::to_string(height) +
+                     ", а она может быть не больше " + std::to_string(reading->max_width) + "x" +
+                     std::to_string(reading->max_height);
+    png_error(png, "too large");
+  }
+  // Every kind of PNG arrives as 8-bit RGBA rows, in sRGB unless the file says otherwise.
+  png_set_expand(png);
+  png_set_scale_16(png);
+  png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_DEFAULT_sRGB);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  reading->width = static_cast<int>(width);
+  reading->height = static_cast<int>(height);
+  reading->row_bytes = png_get_rowbytes(png, info);
+  reading->last_pass = png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? 0 : 6;
+  reading->rgba.assign(reading->row_bytes * height, 0);
+}
+
+void on_row(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+  auto* reading = static_cast<Reading*>(png_get_progressive_ptr(png));
+  if (number >= static_cast<png_uint_32>(reading->height)) return;
+  if (row) png_progressive_combine_row(png, &reading->rgba[number * reading->row_bytes], row);
+  if (pass == reading->last_pass && number + 1 == static_cast<png_uint_32>(reading->height))
+    reading->last_row_seen = true;
+}
+
+void on_end(png_structp png, png_infop) {
+  static_cast<Reading*>(png_get_progressive_ptr(png))->complete = true;
+}
+
+// Feeds the file to libpng's progressive reader. It inflates image data only until the last row
+// is complete and skips any compressed data after it, so a small file cannot make it inflate
+// gigabytes. No C++ object with a destructor lives in this frame across the longjmp.
+bool read_progressively(const std::vector<std::uint8_t>& file, std::size_t end, Reading& reading) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, on_error, on_warning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_progressive_read_fn(png, &reading, on_info, on_row, on_end);
+    png_process_data(png, info, const_cast<png_bytep>(file.data()), end);
+    ok = true;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
 }
 
 }  // namespace
@@ -85,43 +209,48 @@ bool chunks_fit_the_file(const std::vector<std::uint8_t>& file) {
 bool decode_png_colours(const std::vector<std::uint8_t>& file, int max_width, int max_height,
                         ColourImage& out, std::string& error) {
   if (!looks_like_png(file)) {
-    error = "not a PNG file";
+    error = "это не PNG";
     return false;
   }
-  if (!chunks_fit_the_file(file)) {
-    error = "the PNG is damaged or cut short";
+  ChunkWalk walk;
+  if (!walk_chunks(file, walk, error)) return false;
+  if (walk.width > static_cast<std::uint32_t>(max_width) ||
+      walk.height > static_cast<std::uint32_t>(max_height)) {
+    error = "картинка " + std::to_string(walk.width) + "x" + std::to_string(walk.height) +
+            ", а она может быть не больше " + std::to_string(max_width) + "x" +
+            std::to_string(max_height);
     return false;
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
-    error = image.message;
+  // Compressed data rarely outgrows what it holds; twice that and 64 KiB is room for any
+  // encoder, and more is data past the end of the image.
+  if (walk.image_data > 2 * walk.raw_bound + 65536) {
+    error = "в PNG слишком много данных изображения: " + std::to_string(walk.image_data) +
+            " байт сжатых данных для картинки " + std::to_string(walk.width) + "x" +
+            std::to_string(walk.height);
     return false;
   }
-  image.format = PNG_FORMAT_RGB;
-  const std::size_t stride = PNG_IMAGE_ROW_STRIDE(image);
-  if (image.width > static_cast<png_uint_32>(max_width) ||
-      image.height > static_cast<png_uint_32>(max_height)) {
-    error = "too large: " + std::to_string(image.width) + "x" + std::to_string(image.height);
-    png_image_free(&image);
+  Reading reading;
+  reading.max_width = max_width;
+  reading.max_height = max_height;
+  if (!read_progressively(file, walk.end, reading)) {
+    error = reading.error.empty() ? "PNG не прочитан: не хватает памяти" : reading.error;
     return false;
   }
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_BUFFER_SIZE(image, stride));
-  png_color black{0, 0, 0};  // transparent pixels are composed onto black
-  if (!png_image_finish_read(&image, &black, rgb.data(), static_cast<png_int_32>(stride),
-                             nullptr)) {
-    error = image.message;
+  if (!reading.complete || !reading.last_row_seen) {
+    error = "PNG обрывается: данных изображения не хватает";
     return false;
   }
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
+  out.width = reading.width;
+  out.height = reading.height;
   out.colours.resize(static_cast<std::size_t>(out.width) * out.height);
   for (int y = 0; y < out.height; ++y) {
-    const std::uint8_t* row = &rgb[static_cast<std::size_t>(y) * stride];
+    const std::uint8_t* row = &reading.rgba[static_cast<std::size_t>(y) * reading.row_bytes];
     for (int x = 0; x < out.width; ++x) {
-      out.colours[static_cast<std::size_t>(y) * out.width + x] =
-          static_cast<std::uint8_t>(nearest_colour(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+      // Transparent parts count as black: each channel is weighted by its alpha.
+      const std::uint8_t* p = row + 4 * x;
+      auto over_black = [&](int c) { return static_cast<std::uint8_t>((c * p[3] + 127) / 255); };
+      out.colours[static_cast<std::size_t>(y) * out.width + x] = static_cast<std::uint8_t>(
+          nearest_colour(over_black(p[0]), over_black(p[1]), over_black(p[2])));
     }
   }
   return true;

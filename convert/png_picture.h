@@ -26,7 +26,9 @@ struct ColourImage {
 };
 
 // Decodes a PNG of at most max_width x max_height pixels and maps every pixel to the nearest
-// palette colour (transparent parts count as black). A larger PNG is refused before decoding.
+// palette colour (transparent parts count as black). A larger PNG, one cut short, one with a bad
+// CRC or with far more image data than its size needs is refused, and error says why (Russian,
+// UTF-8).
 bool decode_png_colours(const std::vector<std::uint8_t>& file, int max_width, int max_height,
                         ColourImage& image, std::string& error);
 

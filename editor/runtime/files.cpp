@@ -154,25 +154,32 @@ void FileServices::BSAVE(const std::string& name, int offset, int length) {
   if (error != 0) failures_.raise(failure_for_errno(error, name));
 }
 
+int load_picture_bytes(DisplayMemory& screen, std::span<const std::uint8_t> file,
+                       std::optional<int> offset) {
+  // Not a memory-image file: nothing is loaded.
+  if (file.empty() || file[0] != kMarker) return failure::kBadFileNumber;
+  if (file.size() < kHeaderBytes) return failure::kInputPastEnd;
+  const int header_offset = file[3] | (file[4] << 8);
+  const int length = file[5] | (file[6] << 8);
+  const int start = offset.value_or(header_offset);
+  if (start < 0) return failure::kBadArgument;
+  // A short file loads what it holds; nothing goes past the end of display memory.
+  const std::size_t held = file.size() - kHeaderBytes;
+  const std::size_t room =
+      start < kDisplayBytes ? static_cast<std::size_t>(kDisplayBytes - start) : 0;
+  const std::size_t count = std::min({static_cast<std::size_t>(length), held, room});
+  if (count > 0) std::copy_n(file.begin() + kHeaderBytes, count, screen.begin() + start);
+  return 0;
+}
+
 void FileServices::BLOAD(const std::string& name, std::optional<int> offset) {
   if (bad_name(name)) return failures_.raise(failure::kBadFileName);
   // The header's length field cannot ask for more than 65535 bytes.
   std::vector<std::uint8_t> file;
   if (const int error = read_file(name, file, kHeaderBytes + 0xFFFF); error != 0)
     return failures_.raise(failure_for_errno(error, name));
-  // Not a memory-image file: nothing is loaded.
-  if (file.empty() || file[0] != kMarker) return failures_.raise(failure::kBadFileNumber);
-  if (file.size() < kHeaderBytes) return failures_.raise(failure::kInputPastEnd);
-  const int header_offset = file[3] | (file[4] << 8);
-  const int length = file[5] | (file[6] << 8);
-  const int start = offset.value_or(header_offset);
-  if (start < 0) return failures_.raise(failure::kBadArgument);
-  // A short file loads what it holds; nothing goes past the end of display memory.
-  const std::size_t held = file.size() - kHeaderBytes;
-  const std::size_t room =
-      start < kDisplayBytes ? static_cast<std::size_t>(kDisplayBytes - start) : 0;
-  const std::size_t count = std::min({static_cast<std::size_t>(length), held, room});
-  if (count > 0) std::copy_n(file.begin() + kHeaderBytes, count, screen_.begin() + start);
+  if (const int failed = load_picture_bytes(screen_, file, offset); failed != 0)
+    failures_.raise(failed);
 }
 
 void FileServices::OPEN_INPUT(const std::string& name) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ namespace zgr::rt {
 // 7-byte header (FD, segment B800, offset, length), the bytes, the end-of-file byte 1A.
 std::vector<std::uint8_t> picture_file_bytes(const DisplayMemory& screen, int offset = 0,
                                              int length = kDisplayBytes);
+
+// The largest memory-image file there can be: the header, 65535 bytes (the most its length field
+// can ask for) and the end-of-file byte. Nothing past it is ever read.
+inline constexpr std::size_t kLargestPictureFile = 7 + 0xFFFF + 1;
+
+// Loads the bytes of a memory-image file into display memory as BLOAD does: at the header's
+// offset, or at the given one. Returns 0, or the failure number BLOAD would raise.
+int load_picture_bytes(DisplayMemory& screen, std::span<const std::uint8_t> file,
+                       std::optional<int> offset = std::nullopt);
 
 // Maps an errno value to the failure number the editor reports for it.
 int failure_for_errno(int error_number);
