@@ -1,6 +1,7 @@
 #include "zgr_script.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,7 +49,23 @@ constexpr NamedKey kNamedKeys[] = {
     {"Ctrl", rt::scan::kCtrl, false},    {"Alt", rt::scan::kAlt, false},
 };
 
-// Splits a line into words; a double-quoted text is one word and keeps its quotes.
+std::string unquote(std::string_view word) {
+  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+    return std::string(word.substr(1, word.size() - 2));
+  return std::string(word);
+}
+
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, int line) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (file)
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  if (!file || !file.flush())
+    throw CommandError{line, "cannot write " + path + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
 bool split_words(std::string_view line, std::vector<std::string_view>& words, std::string& error) {
   std::size_t i = 0;
   while (i < line.size()) {
@@ -72,43 +89,28 @@ bool split_words(std::string_view line, std::vector<std::string_view>& words, st
   return true;
 }
 
-std::string unquote(std::string_view word) {
-  if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
-    return std::string(word.substr(1, word.size() - 2));
-  return std::string(word);
-}
-
-void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, int line) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file)
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-  if (!file || !file.flush())
-    throw CommandError{line, "cannot write " + path + ": " + std::strerror(errno)};
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> picture_file_bytes(const rt::DisplayMemory& screen) {
   return rt::picture_file_bytes(screen);
 }
 
 // ---- keys ----
 
-void KeyWriter::tap(std::uint8_t scan, std::uint8_t held, rt::Layout layout, bool gray,
+void KeyWriter::tap(std::uint8_t scan, rt::Layout layout, bool gray,
                     std::vector<rt::KeyEvent>& out) {
-  const std::uint8_t own = rt::modifier_flag(scan);
-  out.push_back(rt::make_key_event(layout, scan, locks_ | held | own, true, gray));
-  out.push_back(rt::make_key_event(layout, scan, (locks_ | held) & ~own, false, gray));
+  const std::array<rt::KeyEvent, 2> events = rt::tap_events(scan, locks_, layout, gray);
+  out.insert(out.end(), events.begin(), events.end());
+}
+
+void KeyWriter::chord(std::uint8_t modifier_scan, std::uint8_t scan, rt::Layout layout,
+                      std::vector<rt::KeyEvent>& out) {
+  const std::array<rt::KeyEvent, 4> events = rt::chord_events(modifier_scan, scan, locks_, layout);
+  out.insert(out.end(), events.begin(), events.end());
 }
 
 bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
   if (!w.empty() && w.front() == '"') return text(unquote(w), out);
   if (same_word(w, "Ctrl+Q")) {
-    const std::uint8_t ctrl = rt::shift::kCtrl;
-    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, locks_ | ctrl, true));
-    tap(rt::scan::kQ, ctrl, rt::Layout::Latin, false, out);
-    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, locks_, false));
+    chord(rt::scan::kCtrl, rt::scan::kQ, rt::Layout::Latin, out);
     return true;
   }
   // A lock toggles as its key goes down; the press already shows the new state.
@@ -120,13 +122,13 @@ bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
                            Lock{"CapsLock", rt::scan::kCapsLock, rt::shift::kCapsLock}}) {
     if (!same_word(w, lock.name)) continue;
     locks_ ^= lock.bit;
-    tap(lock.scan, 0, rt::Layout::Latin, false, out);
+    tap(lock.scan, rt::Layout::Latin, false, out);
     return true;
   }
   for (const NamedKey& key : kNamedKeys) {
     if (!same_word(w, key.name)) continue;
     if (key.scan == rt::scan::kIns) locks_ ^= rt::shift::kInsert;
-    tap(key.scan, 0, rt::Layout::Latin, key.gray, out);
+    tap(key.scan, rt::Layout::Latin, key.gray, out);
     return true;
   }
   if (w.size() >= 2 && (w[0] == 'F' || w[0] == 'f')) {
@@ -136,7 +138,7 @@ bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
       n = n * 10 + (c - '0');
     }
     if (n < 1 || n > 10 || (w.size() > 2 && w[1] == '0')) return false;
-    tap(static_cast<std::uint8_t>(rt::scan::kF1 + n - 1), 0, rt::Layout::Latin, false, out);
+    tap(static_cast<std::uint8_t>(rt::scan::kF1 + n - 1), rt::Layout::Latin, false, out);
     return true;
   }
   return false;
@@ -169,12 +171,13 @@ bool KeyWriter::text(std::string_view utf8, std::vector<rt::KeyEvent>& out) {
       held ^= rt::shift::kLeftShift;
       if (rt::key_character(layout, stroke->scan, locks_ | held) != *wanted) return false;
     }
-    std::uint8_t modifier = 0;
-    if (held & rt::shift::kCtrl) modifier = rt::scan::kCtrl;
-    if (held & rt::shift::kLeftShift) modifier = rt::scan::kLeftShift;
-    if (modifier) events.push_back(rt::make_key_event(layout, modifier, locks_ | held, true));
-    tap(stroke->scan, held, layout, false, events);
-    if (modifier) events.push_back(rt::make_key_event(layout, modifier, locks_, false));
+    // `held` is Ctrl (a control code), Shift, or nothing.
+    if (held & rt::shift::kCtrl)
+      chord(rt::scan::kCtrl, stroke->scan, layout, events);
+    else if (held & rt::shift::kLeftShift)
+      chord(rt::scan::kLeftShift, stroke->scan, layout, events);
+    else
+      tap(stroke->scan, layout, false, events);
   }
   out.insert(out.end(), events.begin(), events.end());
   return true;

@@ -60,6 +60,10 @@ struct CommandError {
   std::string message;
 };
 
+// Splits a line into words; a double-quoted text is one word and keeps its quotes. False, with
+// `error` set, for a text without its closing quote.
+bool split_words(std::string_view line, std::vector<std::string_view>& words, std::string& error);
+
 // Parses a script. On failure returns nullopt and sets error to "line N: what is wrong".
 std::optional<Script> parse_script(std::string_view text, std::string& error);
 
@@ -76,8 +80,10 @@ class KeyWriter {
   std::uint8_t locks() const { return locks_; }
 
  private:
-  void tap(std::uint8_t scan, std::uint8_t held, rt::Layout layout, bool gray,
-           std::vector<rt::KeyEvent>& out);
+  // The headless back end's tap and chord, with the locks toggled so far held.
+  void tap(std::uint8_t scan, rt::Layout layout, bool gray, std::vector<rt::KeyEvent>& out);
+  void chord(std::uint8_t modifier_scan, std::uint8_t scan, rt::Layout layout,
+             std::vector<rt::KeyEvent>& out);
   std::uint8_t locks_ = 0;  // Num Lock, Caps Lock and Insert as toggled so far
 };
 

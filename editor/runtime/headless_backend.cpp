@@ -16,18 +16,28 @@ void HeadlessBackend::queue_close() {
   events_.push_back({true, {}});
 }
 
-void HeadlessBackend::tap(std::uint8_t scan, std::uint8_t shift, Layout layout, bool gray) {
+std::array<KeyEvent, 2> tap_events(std::uint8_t scan, std::uint8_t shift, Layout layout,
+                                   bool gray) {
   const std::uint8_t own = modifier_flag(scan);
-  queue(make_key_event(layout, scan, shift | own, true, gray));
-  queue(make_key_event(layout, scan, shift & ~own, false, gray));
+  return {make_key_event(layout, scan, shift | own, true, gray),
+          make_key_event(layout, scan, shift & ~own, false, gray)};
+}
+
+std::array<KeyEvent, 4> chord_events(std::uint8_t modifier_scan, std::uint8_t scan,
+                                     std::uint8_t lock_flags, Layout layout) {
+  const std::uint8_t held = lock_flags | modifier_flag(modifier_scan);
+  const std::array<KeyEvent, 2> tap = tap_events(scan, held, layout);
+  return {make_key_event(layout, modifier_scan, held, true), tap[0], tap[1],
+          make_key_event(layout, modifier_scan, lock_flags, false)};
+}
+
+void HeadlessBackend::tap(std::uint8_t scan, std::uint8_t shift, Layout layout, bool gray) {
+  for (const KeyEvent& event : tap_events(scan, shift, layout, gray)) queue(event);
 }
 
 void HeadlessBackend::chord(std::uint8_t modifier_scan, std::uint8_t scan, std::uint8_t lock_flags,
                             Layout layout) {
-  const std::uint8_t held = lock_flags | modifier_flag(modifier_scan);
-  queue(make_key_event(layout, modifier_scan, held, true));
-  tap(scan, held, layout);
-  queue(make_key_event(layout, modifier_scan, lock_flags, false));
+  for (const KeyEvent& event : chord_events(modifier_scan, scan, lock_flags, layout)) queue(event);
 }
 
 bool HeadlessBackend::type(std::string_view utf8, Layout layout) {

@@ -3,6 +3,7 @@
 // to the driver's hook so it can queue what comes next.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,18 +14,25 @@
 
 namespace zgr::rt {
 
+// The events of a press and a release of one key with the flags `shift` held (a modifier key's
+// own flag is added to its press). `gray` is the separate cursor block.
+std::array<KeyEvent, 2> tap_events(std::uint8_t scan, std::uint8_t shift = 0,
+                                   Layout layout = Layout::Latin, bool gray = false);
+// The events of a modifier (Ctrl, Alt or a Shift) going down, a tap of `scan` with it held and
+// the modifier going up, as a hand types Ctrl+Q; `lock_flags` stay on throughout.
+std::array<KeyEvent, 4> chord_events(std::uint8_t modifier_scan, std::uint8_t scan,
+                                     std::uint8_t lock_flags = 0, Layout layout = Layout::Latin);
+
 class HeadlessBackend : public Backend {
  public:
   // Queues one raw event for the next poll.
   void queue(const KeyEvent& event);
   // Queues a close of the window.
   void queue_close();
-  // Queues a press and a release of one key with the flags `shift` held (a modifier key's own
-  // flag is added to its press). `gray` is the separate cursor block.
+  // Queues tap_events.
   void tap(std::uint8_t scan, std::uint8_t shift = 0, Layout layout = Layout::Latin,
            bool gray = false);
-  // Queues a modifier (Ctrl, Alt or a Shift) going down, a tap of `scan` with it held and the
-  // modifier going up, as a hand types Ctrl+Q.
+  // Queues chord_events.
   void chord(std::uint8_t modifier_scan, std::uint8_t scan, std::uint8_t lock_flags = 0,
              Layout layout = Layout::Latin);
   // Queues taps that type UTF-8 text in a layout (Shift held for capitals, as with Caps Lock

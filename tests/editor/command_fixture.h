@@ -19,6 +19,7 @@
 #include "files/error_handler.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"
+#include "test_kit.h"
 
 namespace zgr::testing {
 
@@ -54,13 +55,10 @@ class CommandTest : public ::testing::Test {
     backend.set_idle_hook([this] { on_wait(); });
   }
 
-  // Glyph k goes 1..6 pixels up from the pen start and back, then a 4-pixel advance; "_" is a
-  // 4-pixel bar on the base row. No glyph reaches below its base row.
+  // The test font of test_kit.h, so that texts can be read back with read_strokes; "_", the
+  // input field's caret, is a 4-pixel bar on the base row here, where the field tests look for it.
   void install_test_font() {
-    for (int code = 33; code < 256; ++code) {
-      const int height = 1 + code % 6;
-      ed.glyph_table[code] = "u" + std::to_string(height) + "bd" + std::to_string(height) + "br4";
-    }
+    for (int code = 33; code < 256; ++code) ed.glyph_table[code] = test_glyph(code);
     ed.glyph_table['_'] = "r3br1";
   }
 
@@ -77,10 +75,7 @@ class CommandTest : public ::testing::Test {
 
   int pixel(int x, int y) const { return rt::read_pixel(runtime.screen, x, y); }
   Pixels area(int left, int top, int right, int bottom) const {
-    Pixels out;
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) out.push_back(pixel(x, y));
-    return out;
+    return testing::area(runtime.screen, left, top, right, bottom);
   }
   Pixels rows(int top, int bottom) const { return area(0, top, 319, bottom); }
 
@@ -91,22 +86,14 @@ class CommandTest : public ::testing::Test {
       for (int x = 0; x < 320; ++x) rt::write_pixel(runtime.screen, x, y, random() & 3);
   }
 
-  // A panel image as start-up leaves it: cyan ground, seven item frames with black insides,
-  // the name box, the colour-2 track and the slider cut out of it into slider_sprite.
+  // The test panel (test_kit.h) as start-up leaves it: the slider cut out of the track into
+  // slider_sprite, the strip kept in panel_strip.
   void make_panel() {
+    const rt::DisplayMemory panel = test_panel_screen();
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 320; ++x)
+        rt::write_pixel(runtime.screen, x, y, rt::read_pixel(panel, x, y));
     rt::Graphics& g = ed.gfx;
-    g.LINE(0, 0, 319, 29, 1, rt::LineStyle::FilledBox);
-    for (int m = 1; m <= 7; ++m) {
-      const int x = item_frame_left(m);
-      g.LINE(x + 1, 6, x + 19, 20, 0, rt::LineStyle::FilledBox);
-      g.LINE(x, 5, x + 20, 21, 3, rt::LineStyle::Box);
-      g.LINE(x + 4, 9, x + 16, 12, 1, rt::LineStyle::FilledBox);  // a little picture inside
-    }
-    g.LINE(257, 5, 313, 21, 3, rt::LineStyle::Box);
-    g.LINE(258, 6, 312, 20, 0, rt::LineStyle::FilledBox);
-    g.LINE(5, 23, 173, 26, 2, rt::LineStyle::FilledBox);
-    g.LINE(13, 23, 19, 26, 3, rt::LineStyle::FilledBox);
-    g.PSET(16, 24, 0);
     g.GET(13, 23, 19, 26, ed.slider_sprite);
     g.LINE(13, 23, 19, 26, 2, rt::LineStyle::FilledBox);
     g.GET(0, 0, 319, 29, ed.panel_strip);

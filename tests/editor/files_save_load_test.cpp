@@ -64,20 +64,9 @@ Bytes picture_file(const rt::DisplayMemory& screen) {
 
 class SaveLoadTest : public CommandTest {
  public:
-  SaveLoadTest() {
-    char pattern[] = "/tmp/zgr-files-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_dir_ = fs::current_path();
-    fs::current_path(dir_);
-  }
+  // The scratch directory goes after the mounts in it.
   ~SaveLoadTest() override {
-    fs::current_path(old_dir_);
     for (const fs::path& m : mounts_) umount2(m.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
   }
 
   // The panel over picture `seed` with the slider at Save (item 1) or Load (item 2).
@@ -105,7 +94,7 @@ class SaveLoadTest : public CommandTest {
 
   // Mounts a small tmpfs at dir/name; false when this process may not mount.
   bool mount_tmpfs(const std::string& name, std::size_t bytes) {
-    const fs::path at = dir_ / name;
+    const fs::path at = dir_.path() / name;
     fs::create_directory(at);
     const std::string options = "size=" + std::to_string(bytes);
     if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
@@ -113,15 +102,15 @@ class SaveLoadTest : public CommandTest {
     return true;
   }
   bool remount_read_only(const std::string& name) {
-    const fs::path at = dir_ / name;
+    const fs::path at = dir_.path() / name;
     return mount("tmpfs", at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   }
 
-  const fs::path& dir() const { return dir_; }
+  const fs::path& dir() const { return dir_.path(); }
   const Pixels& before_command() const { return before_command_; }
 
  private:
-  fs::path dir_, old_dir_;
+  ScratchDir dir_;
   std::vector<fs::path> mounts_;
   Pixels before_command_;
 };

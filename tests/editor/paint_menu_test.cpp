@@ -54,7 +54,7 @@ class PaintMenuTest : public CommandTest {
   int border_swatch() const { return pixel(159, 13); }
   bool slider_under_item(int m) const {
     const int x = 24 * m - 11;
-    return pixel(x, 23) == 3 && pixel(x + 3, 24) == 0 && pixel(x + 6, 26) == 3 &&
+    return pixel(x, 23) == 3 && pixel(x + 1, 24) == 0 && pixel(x + 6, 26) == 3 &&
            pixel(x - 1, 23) == 2 && pixel(x + 7, 23) == 2;
   }
   // One key for each wait: presses that arrive together would merge into one.

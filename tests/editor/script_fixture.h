@@ -1,6 +1,7 @@
 // script_fixture.h -- the whole editor, start-up included, run in-process through key scripts in
-// a scratch directory that holds a test font and a test panel. Checks run as script commands
-// while the editor waits. Used by the tests of start-up, the modes, prompts, choosers and errors.
+// a scratch directory that holds the test font and the test panel (test_kit.h). Checks run as
+// script commands while the editor waits. Used by the tests of start-up, the modes, prompts,
+// choosers and errors.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,89 +20,10 @@
 
 #include "core/editor.h"
 #include "cp866.h"
-#include "runtime/graphics.h"
+#include "test_kit.h"
 #include "zgr_script.h"
 
 namespace zgr::testing {
-
-namespace fs = std::filesystem;
-
-// A fresh directory that is the process's current one while it lives.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "zgr-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::error_code error;
-    fs::current_path(old_, error);
-    fs::remove_all(path_, error);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_, old_;
-};
-
-inline void write_bytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Test glyph of code k (33..255): a stroke of stroke_height(k) pixels up from the pen start,
-// drawn and returned (N), then a 4-pixel advance. A text on the screen can so be read back.
-inline int stroke_height(std::uint8_t code) {
-  return code > 32 ? 1 + code % 7 : 0;
-}
-inline std::string test_glyph(int code) {
-  return "nu" + std::to_string(stroke_height(static_cast<std::uint8_t>(code))) + "br4";
-}
-
-// The test font file: 255 CR LF lines; `glyph` may replace some of them.
-inline std::string test_font_file(const std::function<std::string(int)>& glyph = {}) {
-  std::string text;
-  for (int code = 1; code <= 255; ++code) {
-    text += code <= 32 ? std::string() : (glyph ? glyph(code) : test_glyph(code));
-    text += "\r\n";
-  }
-  return text;
-}
-
-// Pattern of the test panel's rows 170..199, the first picture's top rows after start-up.
-inline int bottom_pattern(int x, int y) {
-  return (x + 2 * y) % 4;
-}
-
-// The test panel: cyan ground, seven item frames with black insides, the name box, the colour-2
-// track and a 7 x 4 slider at item 1 with one black pixel at (14,24) so that its position can
-// be told; a checker pattern below, and bottom_pattern in rows 170..199.
-inline rt::DisplayMemory test_panel_screen() {
-  rt::DisplayMemory screen{};
-  rt::Failures failures;
-  rt::Graphics g(screen, failures);
-  for (int y = 30; y < 170; ++y)
-    for (int x = 0; x < 320; ++x) rt::write_pixel(screen, x, y, (x / 8 + y / 8) % 4);
-  for (int y = 170; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) rt::write_pixel(screen, x, y, bottom_pattern(x, y));
-  g.LINE(0, 0, 319, 29, 1, rt::LineStyle::FilledBox);
-  for (int m = 1; m <= 7; ++m) {
-    const int x = 24 * (m - 1) + 5;
-    g.LINE(x + 1, 6, x + 19, 20, 0, rt::LineStyle::FilledBox);
-    g.LINE(x, 5, x + 20, 21, 3, rt::LineStyle::Box);
-  }
-  g.LINE(257, 5, 313, 21, 3, rt::LineStyle::Box);
-  g.LINE(258, 6, 312, 20, 0, rt::LineStyle::FilledBox);
-  g.LINE(5, 23, 173, 26, 2, rt::LineStyle::FilledBox);
-  g.LINE(13, 23, 19, 26, 3, rt::LineStyle::FilledBox);
-  g.PSET(14, 24, 0);
-  return screen;
-}
 
 inline std::string picture_file(const rt::DisplayMemory& screen) {
   const std::vector<std::uint8_t> bytes = script::picture_file_bytes(screen);
@@ -141,17 +63,8 @@ class ScriptTest : public ::testing::Test {
   // runs after the last.
   void each(std::string_view words, std::function<void(Editor&)> check = {}) {
     std::vector<std::string_view> list;
-    std::size_t i = 0;
-    while (i < words.size()) {
-      if (words[i] == ' ') {
-        ++i;
-        continue;
-      }
-      std::size_t end = words[i] == '"' ? words.find('"', i + 1) + 1 : words.find(' ', i);
-      if (end == std::string_view::npos || end == 0) end = words.size();
-      list.push_back(words.substr(i, end - i));
-      i = end;
-    }
+    std::string error;
+    ASSERT_TRUE(script::split_words(words, list, error)) << error << ": " << words;
     for (std::size_t k = 0; k < list.size(); ++k)
       step(list[k], k + 1 == list.size() ? check : std::function<void(Editor&)>{});
   }
@@ -216,36 +129,5 @@ class ScriptTest : public ::testing::Test {
   int checks_queued_ = 0;  // checks added with the steps of script_
   int checks_run_ = 0;     // of those, the ones the last run reached
 };
-
-// Pixel colours of a screen area, row by row.
-inline std::vector<int> area(const rt::DisplayMemory& screen, int left, int top, int right,
-                             int bottom) {
-  std::vector<int> out;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) out.push_back(rt::read_pixel(screen, x, y));
-  return out;
-}
-
-// Reads back n characters of test-font text drawn from (x, y) in `colour`: the stroke height of
-// each, 0 where no stroke stands.
-inline std::vector<int> read_strokes(const rt::DisplayMemory& screen, int x, int y, int n,
-                                     int colour) {
-  std::vector<int> heights;
-  for (int i = 0; i < n; ++i) {
-    const int cx = x + 4 * i;
-    int h = 0;
-    if (rt::read_pixel(screen, cx, y) == colour)
-      while (y - h - 1 >= 0 && rt::read_pixel(screen, cx, y - h - 1) == colour && h < 8) ++h;
-    heights.push_back(h);
-  }
-  return heights;
-}
-
-// The strokes a CP866 text gives in the test font.
-inline std::vector<int> strokes_of(std::string_view cp866_text) {
-  std::vector<int> heights;
-  for (char c : cp866_text) heights.push_back(stroke_height(static_cast<std::uint8_t>(c)));
-  return heights;
-}
 
 }  // namespace zgr::testing

@@ -17,16 +17,16 @@ using BankTest = ToolTest;
 TEST_F(BankTest, FirstVisitsShowBlankBanksAndF1ShowsBank1AsItWas) {
   start_at(100, 100);
   for (int bank = 2; bank <= 5; ++bank)
-    keys("F" + std::to_string(bank), [bank, this](Editor& e) {
+    each("F" + std::to_string(bank), [bank, this](Editor& e) {
       EXPECT_EQ(e.state.current_bank, bank);
       EXPECT_EQ(e.state.under_colour, 0);
       expect_screen(with_mark(Screen{}, 100, 100), "a blank bank with the mark");
     });
-  keys("F1", [&](Editor& e) {
+  each("F1", [&](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 1);
     expect_screen(picture_marked(e), "bank 1 as it was");
   });
-  keys("F1", [&](Editor& e) {
+  each("F1", [&](Editor& e) {
     EXPECT_EQ(e.state.under_colour, rt::read_pixel(picture_, 100, 100));
     expect_screen(picture_marked(e), "F1 on bank 1 leaves it and the mark");
     EXPECT_EQ(screen_difference(bank_screen(e.bank_image[1]), picture_), "")
@@ -38,7 +38,7 @@ TEST_F(BankTest, FirstVisitsShowBlankBanksAndF1ShowsBank1AsItWas) {
 TEST_F(BankTest, EachBankKeepsItsDrawingWithoutTheMarkOfLeaving) {
   start_at(100, 100);
   // Pen down: each point left takes colour 3.
-  keys("Enter Right Right Right F2 Right Right", [](Editor& e) {
+  each("Enter Right Right Right F2 Right Right", [](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 2);
     EXPECT_EQ(e.state.cursor_x, 105);
   });
@@ -46,23 +46,23 @@ TEST_F(BankTest, EachBankKeepsItsDrawingWithoutTheMarkOfLeaving) {
   change_box(bank1, 100, 100, 102, 100, [](int, int, int) { return 3; });
   Screen bank2{};
   change_box(bank2, 103, 100, 104, 100, [](int, int, int) { return 3; });
-  keys("F1", [=, this](Editor& e) {
+  each("F1", [=, this](Editor& e) {
     EXPECT_EQ(e.state.under_colour, test_pattern(105, 100));
     expect_screen(with_mark(bank1, 105, 100), "bank 1 as left, the mark where the cursor is");
     EXPECT_EQ(screen_difference(bank_screen(e.bank_image[2]), bank2), "") << "bank 2 stored";
   });
-  keys("F2", [=, this](Editor&) { expect_screen(with_mark(bank2, 105, 100), "bank 2 as left"); });
+  each("F2", [=, this](Editor&) { expect_screen(with_mark(bank2, 105, 100), "bank 2 as left"); });
   run();
 }
 
 TEST_F(BankTest, ColourUnderTheCursorAfterASwitchIsTheNewBanksPixel) {
   start_at(100, 100);
   // A white point in bank 2 at (101, 100), then back to bank 1 and onto that point.
-  keys("F2 Enter Right Enter Left F1 Right", [](Editor& e) {
+  each("F2 Enter Right Enter Left F1 Right", [](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 1);
     EXPECT_EQ(e.state.cursor_x, 101);
   });
-  keys("F2", [](Editor& e) {
+  each("F2", [](Editor& e) {
     EXPECT_EQ(e.state.under_colour, 3);
     EXPECT_EQ(rt::read_pixel(e.rt.screen, 101, 100), 0) << "the mark contrasts with white";
   });
@@ -71,7 +71,7 @@ TEST_F(BankTest, ColourUnderTheCursorAfterASwitchIsTheNewBanksPixel) {
 
 TEST_F(BankTest, BlockTakenInBank1IsStampedIntoBank3AndLeavesNoMarkerBehind) {
   start_at(100, 100);
-  keys("\"b\" Up Right Enter F3", [&](Editor& e) {
+  each("\"b\" Up Right Enter F3", [&](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 3);
     EXPECT_EQ(e.waiting_loop, "block-move");
     EXPECT_EQ(screen_difference(bank_screen(e.bank_image[1]), picture_), "")
@@ -84,11 +84,11 @@ TEST_F(BankTest, BlockTakenInBank1IsStampedIntoBank3AndLeavesNoMarkerBehind) {
   Screen stamped{};
   change_box(stamped, 100, 98, 102, 100,
              [&](int, int x, int y) { return rt::read_pixel(picture_, x, y); });
-  keys("\"p\" Esc", [=, this](Editor& e) {
+  each("\"p\" Esc", [=, this](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     expect_screen(with_mark(stamped, 100, 100), "the block stamped into bank 3");
   });
-  keys("F1", [=, this](Editor& e) {
+  each("F1", [=, this](Editor& e) {
     expect_screen(picture_marked(e), "bank 1 with no marker left");
     EXPECT_EQ(screen_difference(bank_screen(e.bank_image[3]), stamped), "") << "bank 3 stored";
   });
@@ -100,27 +100,27 @@ TEST_F(BankTest, BlockTakenInBank1IsStampedIntoBank3AndLeavesNoMarkerBehind) {
 // window rather than run inside the error handler, where its own failure would end the program.
 TEST_F(BankTest, ArrowPressedDuringAFailedSwitchWaitsForTheNextWindow) {
   start_at(100, 0);
-  keys("\"b\" Esc Esc Enter Esc Esc Esc Esc",
+  each("\"b\" Esc Esc Enter Esc Esc Esc Esc",
        [](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
-  keys("F2", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "erasing the marker"; });
-  keys("Up", [](Editor& e) {
+  each("F2", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "erasing the marker"; });
+  each("Up", [](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "error");
     EXPECT_EQ(e.state.cursor_y, 0);
   });
-  keys("Esc", [](Editor& e) {
+  each("Esc", [](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "error") << "drawing the marker";
     EXPECT_EQ(e.state.current_bank, 2);
   });
-  keys("Esc", [](Editor& e) {
+  each("Esc", [](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "error") << "the Up of the next window erasing the marker";
     EXPECT_EQ(e.state.cursor_y, 0);
   });
-  keys("Esc Esc", [&](Editor& e) {
+  each("Esc Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
     EXPECT_EQ(e.state.cursor_y, 1);
     expect_screen(Screen{}, "blank bank 2, no marker could be drawn");
   });
-  keys("Esc Esc F1", [&](Editor& e) {
+  each("Esc Esc F1", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.block_taken, 0);
     expect_screen(picture_marked(e), "bank 1 as it was");

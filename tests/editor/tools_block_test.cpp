@@ -34,7 +34,7 @@ class BlockToolTest : public ToolTest {
 
 TEST_F(BlockToolTest, FreshSelectionIsTwoByTwoInvertedWithTheCursorAtItsBottomLeft) {
   start_at(100, 50);
-  keys("\"b\"", [&](Editor& e) {
+  each("\"b\"", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
     EXPECT_EQ(e.block_dx, 1);
     EXPECT_EQ(e.block_dy, 1);
@@ -69,7 +69,7 @@ TEST_F(BlockToolTest, SelectionGrowsAndShrinksByStepWithinItsLimitsAndClamps) {
     SCOPED_TRACE(c.what);
     new_script();
     start_at(c.x, c.y);
-    keys(std::string("\"b\" ") + c.keys, [&](Editor& e) {
+    each(std::string("\"b\" ") + c.keys, [&](Editor& e) {
       EXPECT_EQ(e.block_dx, c.dx);
       EXPECT_EQ(e.block_dy, c.dy);
       EXPECT_EQ(e.state.cursor_x, c.x);
@@ -85,7 +85,7 @@ TEST_F(BlockToolTest, SelectionGrowsAndShrinksByStepWithinItsLimitsAndClamps) {
 TEST_F(BlockToolTest, EscDuringSelectionLeavesThePictureAsItWas) {
   start_at(100, 100);
   set_step(5);
-  keys("\"b\" Up Right Right Esc", [&](Editor& e) {
+  each("\"b\" Up Right Right Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.block_taken, 0);
     EXPECT_EQ(e.state.cursor_x, 100);
@@ -98,7 +98,7 @@ TEST_F(BlockToolTest, EscDuringSelectionLeavesThePictureAsItWas) {
 TEST_F(BlockToolTest, TakingShowsASolidColour3MarkerAndHoldsTheBlock) {
   start_at(100, 100);
   set_step(5);
-  keys("\"b\" Up Right Enter", [&](Editor& e) {
+  each("\"b\" Up Right Enter", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
     EXPECT_EQ(e.block_taken, 1);
     ASSERT_EQ(e.block_dx, 6);
@@ -122,17 +122,17 @@ TEST_F(BlockToolTest, MovingAwayAndBackLeavesThePictureUnchanged) {
   start_at(100, 100);
   taken_at(100, 96);
   set_step(3);
-  keys("\"b\" Up Right Enter Right Right Up", [&](Editor& e) {
+  each("\"b\" Up Right Enter Right Right Up", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 106);
     EXPECT_EQ(e.state.cursor_y, 97);
     expect_screen(with_marker(picture_, 106, 93, 4, 4), "the marker moved, the picture behind it");
   });
-  keys("Left Left Down", [&](Editor&) {
+  each("Left Left Down", [&](Editor&) {
     Screen want = picture_;
     change_box(want, 100, 96, 104, 100, [](int, int, int) { return 3; });
     expect_screen(want, "solid again at the place of taking");
   });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.block_taken, 0);
     expect_screen(picture_marked(e), "the picture and the mark");
   });
@@ -158,18 +158,18 @@ TEST_F(BlockToolTest, EachStampingKeyPutsTheBlockWithItsAction) {
     taken_at(100, 95);
     set_step(4);
     // A 6 x 6 block, moved clear of the place it was taken from.
-    keys("\"b\" Up Right Enter Right Right Right Down Down", [&](Editor& e) {
+    each("\"b\" Up Right Enter Right Right Right Down Down", [&](Editor& e) {
       EXPECT_EQ(e.state.cursor_x, 112);
       EXPECT_EQ(e.state.cursor_y, 108);
     });
     Screen stamped = screen_of(test_pattern);
     change_box(stamped, 112, 103, 117, 108,
                [&](int p, int x, int y) { return c.stamp(p, block(x - 112, y - 103)); });
-    keys(c.key, [&, stamped](Editor& e) {
+    each(c.key, [&, stamped](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "block-move");
       expect_screen(with_marker(stamped, 112, 103, 5, 5), "the marker over the stamp");
     });
-    keys("Esc", [&, stamped](Editor& e) {
+    each("Esc", [&, stamped](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "drawing");
       EXPECT_EQ(e.block_taken, 0);
       EXPECT_EQ(e.state.cursor_x, 112) << "the cursor stays at the block's bottom-left corner";
@@ -198,7 +198,7 @@ TEST_F(BlockToolTest, StampsThatGiveThePictureBack) {
     new_script();
     start_at(150, 120);
     set_step(7);
-    keys(std::string("\"b\" Up Right Enter ") + c.keys + " Esc", [&](Editor& e) {
+    each(std::string("\"b\" Up Right Enter ") + c.keys + " Esc", [&](Editor& e) {
       EXPECT_EQ(e.block_taken, 0);
       expect_screen(picture_marked(e), "the picture as it was");
     });
@@ -229,12 +229,12 @@ TEST_F(BlockToolTest, MovesStopAtTheScreenEdgesWithTheBlockWhole) {
     start_at(c.x, c.y);
     taken_at(c.x, c.y - 1);
     set_step(9);
-    keys(std::string("\"b\" Enter ") + c.keys, [&](Editor& e) {
+    each(std::string("\"b\" Enter ") + c.keys, [&](Editor& e) {
       EXPECT_EQ(e.state.cursor_x, c.want_x);
       EXPECT_EQ(e.state.cursor_y, c.want_y);
       expect_screen(with_marker(picture_, c.want_x, c.want_y - 1, 1, 1), "the marker moved");
     });
-    keys("Esc", [&](Editor& e) {
+    each("Esc", [&](Editor& e) {
       EXPECT_EQ(e.state.under_colour, rt::read_pixel(picture_, c.want_x, c.want_y));
       expect_screen(picture_marked(e), "the picture with the mark at the block's corner");
     });
@@ -244,14 +244,14 @@ TEST_F(BlockToolTest, MovesStopAtTheScreenEdgesWithTheBlockWhole) {
 
 TEST_F(BlockToolTest, ChoosersRunInBothStagesAndANewStepAppliesToTheNextArrow) {
   start_at(100, 100);
-  keys("\"b\" Ctrl", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
-  keys("\"2\"", [&](Editor& e) {
+  each("\"b\" Ctrl", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
+  each("\"2\"", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
     EXPECT_EQ(e.state.draw_colour, 1);
   });
-  keys("Alt \"6\" Up", [&](Editor& e) { EXPECT_EQ(e.block_dy, 7); });
-  keys("Enter Alt", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
-  keys("\"2\" Right", [&](Editor& e) {
+  each("Alt \"6\" Up", [&](Editor& e) { EXPECT_EQ(e.block_dy, 7); });
+  each("Enter Alt", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
+  each("\"2\" Right", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
     EXPECT_EQ(e.state.cursor_x, 102);
     taken_at(100, 93);
@@ -264,18 +264,18 @@ TEST_F(BlockToolTest, ChoosersRunInBothStagesAndANewStepAppliesToTheNextArrow) {
 // listed in the move stage.
 TEST_F(BlockToolTest, BankKeysWaitDuringSelectionAndSwitchWithTheMarkerWhileMoving) {
   start_at(100, 100);
-  keys("\"b\" F2 Home", [&](Editor& e) {
+  each("\"b\" F2 Home", [&](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 1);
     EXPECT_EQ(e.state.cursor_x, 100);
     EXPECT_EQ(e.waiting_loop, "block-select");
   });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.state.current_bank, 2) << "served by the drawing loop's first window";
     EXPECT_EQ(e.state.cursor_x, 99) << "Home moved the cursor up-left";
     EXPECT_EQ(e.state.cursor_y, 99);
     expect_screen(with_mark(Screen{}, 99, 99), "blank bank 2 with the mark");
   });
-  keys("F1 \"b\" Up Enter F2", [&](Editor& e) {
+  each("F1 \"b\" Up Enter F2", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
     EXPECT_EQ(e.state.current_bank, 2);
     Screen want{};
@@ -320,8 +320,8 @@ TEST_F(BlockToolTest, PressesAtTheLimitsPutNothingEvenOffTheScreen) {
     new_script();
     start_at(c.x, c.y);
     // The start's GET and highlight fail; taking fails in all four steps.
-    keys(c.moving ? "\"b\" Esc Esc Enter Esc Esc Esc Esc" : "\"b\" Esc Esc");
-    keys(c.key, [&](Editor& e) {
+    each(c.moving ? "\"b\" Esc Esc Enter Esc Esc Esc Esc" : "\"b\" Esc Esc");
+    each(c.key, [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, c.moving ? "block-move" : "block-select") << "nothing reported";
       EXPECT_EQ(e.state.cursor_x, c.x);
       EXPECT_EQ(e.state.cursor_y, c.y);
@@ -336,18 +336,18 @@ TEST_F(BlockToolTest, PressesAtTheLimitsPutNothingEvenOffTheScreen) {
 // picture is not touched, and the clamps bring the rectangle onto the screen.
 TEST_F(BlockToolTest, StartOnRow0ReportsEachFailureAndUpGivesAOneRowRectangle) {
   start_at(100, 0);
-  keys("\"b\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET"; });
-  keys("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT of the highlight"; });
-  keys("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-select"); });
-  keys("Up", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing the highlight"; });
-  keys("Esc", [&](Editor& e) {
+  each("\"b\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET"; });
+  each("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT of the highlight"; });
+  each("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-select"); });
+  each("Up", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing the highlight"; });
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
     EXPECT_EQ(e.block_dy, 0);
     Screen want = picture_;
     change_box(want, 100, 0, 101, 0, invert);
     expect_screen(want, "a one-row rectangle highlighted");
   });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     expect_screen(picture_marked(e), "the picture as it was");
   });
@@ -357,18 +357,18 @@ TEST_F(BlockToolTest, StartOnRow0ReportsEachFailureAndUpGivesAOneRowRectangle) {
 TEST_F(BlockToolTest, StartInColumn319GivesAOneColumnBlockThatStamps) {
   start_at(319, 100);
   taken_at(319, 99);
-  keys("\"b\" Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-select"); });
-  keys("Right Esc", [&](Editor& e) {
+  each("\"b\" Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-select"); });
+  each("Right Esc", [&](Editor& e) {
     EXPECT_EQ(e.block_dx, 0);
     Screen want = picture_;
     change_box(want, 319, 99, 319, 100, invert);
     expect_screen(want, "a one-column rectangle highlighted");
   });
-  keys("Enter Alt \"5\" Left", [&](Editor& e) {
+  each("Enter Alt \"5\" Left", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 314);
     expect_screen(with_marker(picture_, 314, 99, 0, 1), "a one-column marker");
   });
-  keys("\"p\" Esc", [&](Editor&) {
+  each("\"p\" Esc", [&](Editor&) {
     Screen want = picture_;
     change_box(want, 314, 99, 314, 100, [&](int, int, int y) { return block(0, y - 99); });
     expect_screen(with_mark(want, 314, 100), "the column stamped");
@@ -380,7 +380,7 @@ TEST_F(BlockToolTest, StartInColumn319GivesAOneColumnBlockThatStamps) {
 // previous use of the tool at the same place left a 1 x 2 image that would fit.
 TEST_F(BlockToolTest, FailedStartNeverPutsAnImageLeftByAnEarlierUse) {
   start_at(319, 100);
-  keys("\"b\" Esc Esc Right Esc Esc", [&](Editor& e) {
+  each("\"b\" Esc Esc Right Esc Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.work_image.width(), 1);
     // The picture changes under the earlier rectangle before the next start.
@@ -388,14 +388,14 @@ TEST_F(BlockToolTest, FailedStartNeverPutsAnImageLeftByAnEarlierUse) {
     picture_ = e.rt.screen;
     rt::write_pixel(picture_, 319, 100, e.state.under_colour);
   });
-  keys("\"b\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET"; });
-  keys("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT of the highlight"; });
-  keys("Esc", [&](Editor& e) {
+  each("\"b\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET"; });
+  each("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT of the highlight"; });
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
     expect_screen(picture_, "nothing put from the earlier image");
   });
-  keys("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT that restores"; });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the PUT that restores"; });
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     expect_screen(picture_marked(e), "the picture as it was");
   });
@@ -413,16 +413,16 @@ TEST_F(BlockToolTest, StartBeyondTheRightEdgeReportsAndLeavesThePicture) {
   });
   // B: the GET and the highlight fail; Right: removing fails, the width is clamped to -11 and
   // the new GET and highlight fail; Enter: the four steps of taking fail.
-  keys("\"b\" Esc Esc Right Esc Esc Esc Enter", [&](Editor& e) {
+  each("\"b\" Esc Esc Right Esc Esc Esc Enter", [&](Editor& e) {
     EXPECT_EQ(e.block_dx, -11);
     EXPECT_EQ(e.waiting_loop, "error");
   });
-  keys("Esc Esc Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
+  each("Esc Esc Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
   // H with a negative width has no passes; its eight GETs and PUTs of the rectangle fail.
-  keys("\"h\" Esc Esc Esc Esc Esc Esc Esc Esc",
+  each("\"h\" Esc Esc Esc Esc Esc Esc Esc Esc",
        [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
-  keys("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "erasing the marker"; });
-  keys("Esc");
+  each("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "erasing the marker"; });
+  each("Esc");
   step("", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.block_taken, 0);

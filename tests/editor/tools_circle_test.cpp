@@ -34,13 +34,13 @@ class CircleToolTest : public ToolTest {
 
 TEST_F(CircleToolTest, FirstUseDrawsRadius1WithAspect085OverTheMarkedPicture) {
   start_at(100, 100);
-  keys("\"c\"", [&](Editor& e) {
+  each("\"c\"", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "circle");
     EXPECT_EQ(e.state.circle_radius, 1);
     EXPECT_EQ(e.state.circle_aspect, 0.85f);
     expect_screen(circled(e), "a radius-1 circle about the mark");
   });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     expect_screen(picture_marked(e), "the picture as it was");
   });
@@ -68,11 +68,11 @@ TEST_F(CircleToolTest, RadiusStepsByStepAndStaysWithin1To319) {
     start_at(160, 100);
     settings(c.radius, 0.85f);
     set_step(c.step);
-    keys(std::string("\"c\" ") + c.keys, [&](Editor& e) {
+    each(std::string("\"c\" ") + c.keys, [&](Editor& e) {
       EXPECT_EQ(e.state.circle_radius, c.want);
       expect_screen(circled(e), "one circle of the new radius over the picture");
     });
-    keys("Esc", [&](Editor& e) {
+    each("Esc", [&](Editor& e) {
       EXPECT_EQ(e.state.circle_radius, c.want) << "the radius outlives the tool";
       expect_screen(picture_marked(e), "the picture as it was");
     });
@@ -116,7 +116,7 @@ TEST_F(CircleToolTest, AspectStepsByAFiftiethOfStepAndStaysWithin0To2) {
     start_at(160, 100);
     settings(20, c.aspect);
     set_step(c.step);
-    keys(std::string("\"c\" ") + c.keys, [&](Editor& e) {
+    each(std::string("\"c\" ") + c.keys, [&](Editor& e) {
       EXPECT_EQ(e.state.circle_aspect, c.want);
       expect_screen(circled(e), "one ellipse of the new aspect over the picture");
     });
@@ -128,7 +128,7 @@ TEST_F(CircleToolTest, AspectLimitsGiveTheFlattestAndTheNarrowestEllipse) {
   start_at(160, 100);
   settings(20, 0.85f);
   set_step(9);
-  keys("\"c\" Left Left", [&](Editor& e) {
+  each("\"c\" Left Left", [&](Editor& e) {
     EXPECT_EQ(e.state.circle_aspect, 0.0f);
     const Screen marked = picture_marked(e);
     for (int y = 0; y < 200; ++y)
@@ -139,7 +139,7 @@ TEST_F(CircleToolTest, AspectLimitsGiveTheFlattestAndTheNarrowestEllipse) {
     EXPECT_EQ(pixel(140, 100), 3) << "horizontal radius 20";
     EXPECT_EQ(pixel(160, 99), 3) << "vertical radius 1";
   });
-  keys("Right Right Right Right Right", [&](Editor& e) {
+  each("Right Right Right Right Right", [&](Editor& e) {
     EXPECT_EQ(e.state.circle_aspect, 2.0f);
     const Screen marked = picture_marked(e);
     for (int y = 0; y < 200; ++y)
@@ -165,7 +165,7 @@ TEST_F(CircleToolTest, EscAfterManyChangesRestoresThePictureExactly) {
     SCOPED_TRACE(c.what);
     new_script();
     start_at(c.x, c.y);
-    keys(
+    each(
         "\"c\" Alt \"9\" Up Up Up Left Right Right Ctrl \"2\" Up Down Alt \"3\" Left Left Up "
         "Ctrl \"4\" Right Up Alt \"9\" Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up "
         "Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Down Left Left Left Left",
@@ -173,7 +173,7 @@ TEST_F(CircleToolTest, EscAfterManyChangesRestoresThePictureExactly) {
           EXPECT_EQ(e.waiting_loop, "circle");
           EXPECT_EQ(e.state.circle_radius, 310);
         });
-    keys("Esc", [&](Editor& e) {
+    each("Esc", [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "drawing");
       expect_screen(picture_marked(e), "the picture as before C");
     });
@@ -186,7 +186,7 @@ TEST_F(CircleToolTest, AnyOtherKeyKeepsTheCircleAndIsOtherwiseIgnored) {
     SCOPED_TRACE(key);
     new_script();
     start_at(100, 100);
-    keys(std::string("\"c\" Up Up Up ") + key, [&](Editor& e) {
+    each(std::string("\"c\" Up Up Up ") + key, [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "drawing");
       EXPECT_EQ(e.state.pen_down, 0);
       EXPECT_EQ(e.state.line_pending, 0);
@@ -198,22 +198,22 @@ TEST_F(CircleToolTest, AnyOtherKeyKeepsTheCircleAndIsOtherwiseIgnored) {
 
 TEST_F(CircleToolTest, CtrlRecoloursTheCircleAtOnceAndTheNextArrowRemovesIt) {
   start_at(100, 100);
-  keys("\"c\" Up Up Ctrl \"2\"", [&](Editor& e) {
+  each("\"c\" Up Up Ctrl \"2\"", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "circle");
     EXPECT_EQ(e.state.draw_colour, 1);
     expect_screen(circled(e, 1), "the circle in colour 1");
   });
-  keys("Up", [&](Editor& e) {
+  each("Up", [&](Editor& e) {
     EXPECT_EQ(e.state.circle_radius, 4);
     expect_screen(circled(e, 1), "only the new circle, in colour 1");
   });
-  keys("Esc", [&](Editor& e) { expect_screen(picture_marked(e), "the picture as it was"); });
+  each("Esc", [&](Editor& e) { expect_screen(picture_marked(e), "the picture as it was"); });
   run();
 }
 
 TEST_F(CircleToolTest, XInDrawingModeRepeatsTheLastCircleAtTheCursor) {
   start_at(100, 100);
-  keys("\"c\" Up Up Up Up Up Right Enter Alt \"9\" Right Right Right \"x\"", [&](Editor& e) {
+  each("\"c\" Up Up Up Up Up Right Enter Alt \"9\" Right Right Right \"x\"", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 127);
     EXPECT_EQ(e.state.circle_radius, 6);
     const float aspect = e.state.circle_aspect;
@@ -227,16 +227,16 @@ TEST_F(CircleToolTest, XInDrawingModeRepeatsTheLastCircleAtTheCursor) {
 
 TEST_F(CircleToolTest, BankKeyPressedWhileSizingSwitchesOnlyAfterTheTool) {
   start_at(100, 100);
-  keys("\"c\" Up F2", [&](Editor& e) {
+  each("\"c\" Up F2", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "circle");
     EXPECT_EQ(e.state.current_bank, 1);
   });
-  keys("Esc", [&](Editor& e) {
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.state.current_bank, 2);
     expect_screen(with_mark(Screen{}, 100, 100), "blank bank 2");
   });
-  keys("F1", [&](Editor& e) { expect_screen(picture_marked(e), "bank 1 without the circle"); });
+  each("F1", [&](Editor& e) { expect_screen(picture_marked(e), "bank 1 without the circle"); });
   run();
 }
 
@@ -249,12 +249,12 @@ TEST_F(CircleToolTest, EmptyBoxBeyondTheRightEdgeIsReportedAndTheToolGoesOn) {
     e.state.cursor_x = 330;
     e.state.under_colour = -1;
   });
-  keys("\"c\"", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the box"; });
-  keys("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "circle"); });
-  keys("Up", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing"; });
-  keys("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the new box"; });
-  keys("Esc Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing at Esc"; });
-  keys("Esc", [&](Editor& e) {
+  each("\"c\"", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the box"; });
+  each("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "circle"); });
+  each("Up", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing"; });
+  each("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the new box"; });
+  each("Esc Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing at Esc"; });
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     EXPECT_EQ(e.state.circle_radius, 6);
     expect_screen(picture_, "the picture untouched");
@@ -279,10 +279,10 @@ TEST_F(CircleToolTest, PressesAtALimitStillRemoveAndRedrawTheCircle) {
       e.state.cursor_x = 330;
       e.state.under_colour = -1;
     });
-    keys("\"c\" Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "circle"); });
-    keys(c.key, [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing"; });
-    keys("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the box"; });
-    keys("Esc", [&](Editor& e) {
+    each("\"c\" Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "circle"); });
+    each(c.key, [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing"; });
+    each("Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "the GET of the box"; });
+    each("Esc", [&](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "circle");
       EXPECT_EQ(e.state.circle_radius, 1);
       EXPECT_EQ(e.state.circle_aspect, c.aspect);
@@ -295,15 +295,15 @@ TEST_F(CircleToolTest, PressesAtALimitStillRemoveAndRedrawTheCircle) {
 // leave the previous circle's picture in work_image for the PUT at (0, y) to write.
 TEST_F(CircleToolTest, EmptyBoxLeftOfTheScreenNeverPutsAnEarlierCirclesPicture) {
   start_at(10, 100);
-  keys("\"c\" Esc", [](Editor& e) { EXPECT_EQ(e.work_image.width(), 3); });
+  each("\"c\" Esc", [](Editor& e) { EXPECT_EQ(e.work_image.width(), 3); });
   step("", [](Editor& e) {
     e.gfx.PSET(e.state.cursor_x, e.state.cursor_y, e.state.under_colour);
     e.state.cursor_x = -5;
     e.state.under_colour = -1;
   });
-  keys("\"c\"", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error"); });
-  keys("Esc Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing at Esc"; });
-  keys("Esc", [&](Editor& e) {
+  each("\"c\"", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error"); });
+  each("Esc Esc", [](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing at Esc"; });
+  each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
     expect_screen(picture_, "the picture untouched");
   });

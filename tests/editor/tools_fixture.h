@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -70,17 +69,8 @@ class ToolTest : public ScriptTest {
       e.show_cursor();
     });
   }
-  // One step per word (no quoted texts with spaces), so that presses of one trap key do not
-  // merge; `check` runs after the last.
-  void keys(std::string_view words, std::function<void(Editor&)> check = {}) {
-    std::istringstream in{std::string(words)};
-    std::vector<std::string> all;
-    for (std::string word; in >> word;) all.push_back(word);
-    for (std::size_t i = 0; i < all.size(); ++i)
-      step(all[i], i + 1 == all.size() ? check : std::function<void(Editor&)>{});
-  }
   // The step chooser answered with `value`.
-  void set_step(int value) { keys("Alt \"" + std::to_string(value) + "\""); }
+  void set_step(int value) { each("Alt \"" + std::to_string(value) + "\""); }
 
   void expect_screen(const Screen& want, std::string_view what) {
     EXPECT_EQ(screen_difference(screen(), want), "") << what;

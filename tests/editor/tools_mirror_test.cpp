@@ -21,7 +21,7 @@ class MirrorTest : public ToolTest {
     std::string words = "\"b\"";
     for (int i = 1; i < dx; ++i) words += " Right";
     for (int i = 1; i < dy; ++i) words += " Up";
-    keys(words + " Enter", [=](Editor& e) {
+    each(words + " Enter", [=](Editor& e) {
       ASSERT_EQ(e.block_dx, dx);
       ASSERT_EQ(e.block_dy, dy);
     });
@@ -53,7 +53,7 @@ TEST_F(MirrorTest, MirrorsTheBlockInPlaceAndPStampsTheMirrorImage) {
                    << (axis == Axis::Vertical ? "V " : "H ") << size.dx << "x" << size.dy);
       new_script();
       take(100, 100, size.dx, size.dy);
-      keys(axis == Axis::Vertical ? "\"v\"" : "\"h\"", [&, axis](Editor& e) {
+      each(axis == Axis::Vertical ? "\"v\"" : "\"h\"", [&, axis](Editor& e) {
         EXPECT_EQ(e.waiting_loop, "block-move");
         EXPECT_EQ(e.state.cursor_x, 100) << "the block does not move";
         EXPECT_EQ(e.state.cursor_y, 100);
@@ -64,7 +64,7 @@ TEST_F(MirrorTest, MirrorsTheBlockInPlaceAndPStampsTheMirrorImage) {
       Screen stamped = picture_;
       change_box(stamped, 109, top_, 109 + dx_, 100,
                  [&, axis](int, int x, int y) { return mirrored(axis, x - 109, y - top_); });
-      keys("Alt \"9\" Right \"p\" Esc",
+      each("Alt \"9\" Right \"p\" Esc",
            [&, stamped](Editor&) { expect_screen(with_mark(stamped, 109, 100), "the stamp"); });
       run();
     }
@@ -75,14 +75,14 @@ TEST_F(MirrorTest, TwiceGivesTheBlockBack) {
     SCOPED_TRACE(twice);
     new_script();
     take(200, 150, 6, 3);
-    keys(twice, [&](Editor& e) {
+    each(twice, [&](Editor& e) {
       Screen want = picture_;
       change_box(want, 200, 147, 206, 150, [](int, int, int) { return 3; });
       expect_screen(want, "the solid marker of the block as taken");
       for (int j = 0; j <= 3; ++j)
         for (int i = 0; i <= 6; ++i) ASSERT_EQ(buffer_pixel(e.block_image, i, j), block(i, j));
     });
-    keys("Esc", [&](Editor& e) { expect_screen(picture_marked(e), "the picture as it was"); });
+    each("Esc", [&](Editor& e) { expect_screen(picture_marked(e), "the picture as it was"); });
     run();
   }
 }
@@ -97,11 +97,11 @@ TEST_F(MirrorTest, WholeScreenBlockStampedInPlaceGivesTheMirroredPicture) {
     std::string words = "\"b\"";
     for (int i = 0; i < 23; ++i) words += " Up";
     for (int i = 0; i < 36; ++i) words += " Right";
-    keys(words + " Enter", [](Editor& e) {
+    each(words + " Enter", [](Editor& e) {
       ASSERT_EQ(e.block_dx, 319);
       ASSERT_EQ(e.block_dy, 199);
     });
-    keys(axis == Axis::Vertical ? "\"v\" \"p\" Esc" : "\"h\" \"p\" Esc", [&, axis](Editor& e) {
+    each(axis == Axis::Vertical ? "\"v\" \"p\" Esc" : "\"h\" \"p\" Esc", [&, axis](Editor& e) {
       const Screen mirror = screen_of([&](int x, int y) {
         return axis == Axis::Vertical ? rt::read_pixel(picture_, x, 199 - y)
                                       : rt::read_pixel(picture_, 319 - x, y);
