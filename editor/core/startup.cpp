@@ -38,7 +38,7 @@ void start_up(Editor& ed) {
   fill_menu_names(ed);
   load_font(ed);
   // 9. The panel image, at the offset its header records.
-  ed.rt.files.BLOAD(data_file_path("zgr.scr", ed.data_dirs));
+  ed.rt.files.BLOAD(rt::SystemPath{data_file_path("zgr.scr", ed.data_dirs)});
   // 10-12. Cut out the slider, leave an empty track, keep the panel and the first picture's top.
   g.GET(13, 23, 19, 26, ed.slider_sprite);
   g.LINE(13, 23, 19, 26, 2, rt::LineStyle::FilledBox);

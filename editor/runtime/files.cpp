@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cp866.h"
 #include "input_fields.h"
 
 namespace zgr::rt {
@@ -23,16 +24,16 @@ constexpr std::uint8_t kEndOfFile = 0x1A;
 constexpr int kHeaderBytes = 7;
 constexpr std::uint16_t kDisplaySegment = 0xB800;
 
+// A name no file system takes: empty, or with a NUL inside.
+bool takes_name(std::string_view name) {
+  return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
 bool parent_directory_missing(const std::string& name) {
   const std::size_t slash = name.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return false;
   struct stat st {};
   return ::stat(name.substr(0, slash).c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
-}
-
-// A name no file system takes: empty, or with a NUL inside.
-bool bad_name(const std::string& name) {
-  return name.empty() || name.find('\0') != std::string::npos;
 }
 
 // Reads the file, or its first `limit` bytes; 0 or an errno.
@@ -65,6 +66,11 @@ int read_file(const std::string& name, std::vector<std::uint8_t>& out,
 }
 
 }  // namespace
+
+std::optional<std::string> file_system_name(std::string_view cp866_name) {
+  if (!takes_name(cp866_name)) return std::nullopt;
+  return cp866::to_utf8(cp866_name);
+}
 
 int failure_for_errno(int error_number) {
   switch (error_number) {
@@ -142,16 +148,17 @@ FileServices::~FileServices() = default;
 void FileServices::BSAVE(const std::string& name, int offset, int length) {
   if (offset < 0 || length < 0 || offset > kDisplayBytes - length)
     return failures_.raise(failure::kBadArgument);
-  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  const std::optional<std::string> path = file_system_name(name);
+  if (!path) return failures_.raise(failure::kBadFileName);
   const std::vector<std::uint8_t> file = picture_file_bytes(screen_, offset, length);
 
   int error = 0;
-  std::unique_ptr<ByteSink> sink = open_sink_(name, &error);
-  if (!sink) return failures_.raise(failure_for_errno(error, name));
+  std::unique_ptr<ByteSink> sink = open_sink_(*path, &error);
+  if (!sink) return failures_.raise(failure_for_errno(error, *path));
   error = sink->write(file);
   if (error == 0) error = sink->commit();
   sink.reset();  // an uncommitted sink removes its temporary before the report
-  if (error != 0) failures_.raise(failure_for_errno(error, name));
+  if (error != 0) failures_.raise(failure_for_errno(error, *path));
 }
 
 int load_picture_bytes(DisplayMemory& screen, std::span<const std::uint8_t> file,
@@ -173,21 +180,42 @@ int load_picture_bytes(DisplayMemory& screen, std::span<const std::uint8_t> file
 }
 
 void FileServices::BLOAD(const std::string& name, std::optional<int> offset) {
-  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  const std::optional<std::string> path = file_system_name(name);
+  if (!path) return failures_.raise(failure::kBadFileName);
+  load_picture(*path, offset);
+}
+
+void FileServices::BLOAD(const SystemPath& path, std::optional<int> offset) {
+  if (!takes_name(path.path)) return failures_.raise(failure::kBadFileName);
+  load_picture(path.path, offset);
+}
+
+void FileServices::load_picture(const std::string& path, std::optional<int> offset) {
   // The header's length field cannot ask for more than 65535 bytes.
   std::vector<std::uint8_t> file;
-  if (const int error = read_file(name, file, kHeaderBytes + 0xFFFF); error != 0)
-    return failures_.raise(failure_for_errno(error, name));
+  if (const int error = read_file(path, file, kHeaderBytes + 0xFFFF); error != 0)
+    return failures_.raise(failure_for_errno(error, path));
   if (const int failed = load_picture_bytes(screen_, file, offset); failed != 0)
     failures_.raise(failed);
 }
 
 void FileServices::OPEN_INPUT(const std::string& name) {
   input_.reset();
-  if (bad_name(name)) return failures_.raise(failure::kBadFileName);
+  const std::optional<std::string> path = file_system_name(name);
+  if (!path) return failures_.raise(failure::kBadFileName);
+  open_input(*path);
+}
+
+void FileServices::OPEN_INPUT(const SystemPath& path) {
+  input_.reset();
+  if (!takes_name(path.path)) return failures_.raise(failure::kBadFileName);
+  open_input(path.path);
+}
+
+void FileServices::open_input(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (const int error = read_file(name, bytes); error != 0)
-    return failures_.raise(failure_for_errno(error, name));
+  if (const int error = read_file(path, bytes); error != 0)
+    return failures_.raise(failure_for_errno(error, path));
   input_ = std::make_unique<InputFile>(std::move(bytes));
 }
 

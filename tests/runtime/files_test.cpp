@@ -219,6 +219,46 @@ TEST_F(FilesTest, NamesThatCannotBeReachedGiveTheirFailureNumbers) {
   EXPECT_EQ(entries(), std::vector<std::string>{"sub"}) << "no temporaries are left behind";
 }
 
+// The editor's names are CP866; the file system sees them in UTF-8, so "А" (0x80, the one
+// letter above ASCII the field takes) is the file manager's "А", not a stray byte 0x80.
+TEST_F(FilesTest, NamesReachTheFileSystemInUtf8) {
+  const std::string typed = path("\x80\x80.zgr");
+  const std::string on_disk = "\xD0\x90\xD0\x90.zgr";
+  fill_pattern();
+  files_.BSAVE(typed);
+  EXPECT_TRUE(raised_.empty());
+  EXPECT_EQ(entries(), std::vector<std::string>{on_disk});
+  const DisplayMemory saved = screen_.mem;
+  screen_.mem.fill(0);
+  files_.BLOAD(typed, 0);
+  EXPECT_TRUE(raised_.empty());
+  EXPECT_EQ(screen_.mem, saved);
+  write_bytes(path("\xD0\x90.typ"), {'a', '\r', '\n'});
+  files_.OPEN_INPUT(path("\x80.typ"));
+  EXPECT_EQ(files_.INPUT(), "a");
+  EXPECT_TRUE(raised_.empty());
+  // A name with no file-system form is failure 64 for each service alike.
+  for (const std::string& name : {std::string(), path(std::string("a\0b", 3))}) {
+    raised_.clear();
+    files_.BSAVE(name);
+    files_.BLOAD(name);
+    files_.OPEN_INPUT(name);
+    EXPECT_EQ(raised_, (std::vector<int>{64, 64, 64}));
+  }
+  EXPECT_EQ(file_system_name("\x8F\xE0\xA8\xA2\xA5\xE2.zgr"), "Привет.zgr");
+  // Paths found on the disk go through as they are: "Привет" in UTF-8 is no CP866 text.
+  fs::create_directory(path("Привет"));
+  write_bytes(path("Привет/zgr.typ"), {'b', '\r', '\n'});
+  files_.OPEN_INPUT(SystemPath{path("Привет/zgr.typ")});
+  EXPECT_EQ(files_.INPUT(), "b");
+  write_bytes(path("Привет/zgr.scr"), {0xFD, 0, 0xB8, 0, 0, 1, 0, 0x42});
+  files_.BLOAD(SystemPath{path("Привет/zgr.scr")});
+  EXPECT_EQ(screen_.mem[0], 0x42);
+  raised_.clear();
+  files_.BLOAD(SystemPath{""});
+  EXPECT_EQ(raised_, std::vector<int>{64});
+}
+
 TEST_F(FilesTest, PipesAndDevicesAreNeitherReadNorReplaced) {
   ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
   for (const std::string& name : {path("pipe"), std::string("/dev/zero")}) {
