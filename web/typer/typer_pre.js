@@ -23,6 +23,8 @@ const typerPage = {
   audio: null,
   oscillator: null,
   hz: 0,
+  bellEnds: 0,
+  quietTimer: null,
 
   wake() {
     const w = this.wakers;
@@ -70,7 +72,7 @@ const typerPage = {
       this.gain = this.audio.createGain();
       this.gain.gain.value = 0.08;
       this.gain.connect(this.audio.destination);
-      if (this.hz) this.tone(this.hz);
+      this.tone(this.hz);
     } catch (err) {
       this.audio = null;
     }
@@ -80,8 +82,10 @@ const typerPage = {
     if (!this.audio) return;
     if (hz <= 0) {
       if (this.oscillator) { this.oscillator.stop(); this.oscillator.disconnect(); this.oscillator = null; }
+      this.quiet();
       return;
     }
+    if (this.audio.state === 'suspended') this.audio.resume();
     if (!this.oscillator) {
       this.oscillator = this.audio.createOscillator();
       this.oscillator.type = 'square';
@@ -92,8 +96,19 @@ const typerPage = {
       this.oscillator.frequency.setValueAtTime(hz, this.audio.currentTime);
     }
   },
+  // A running audio context costs processor time even in silence: it sleeps while nothing sounds.
+  quiet() {
+    clearTimeout(this.quietTimer);
+    this.quietTimer = setTimeout(() => {
+      if (!this.oscillator && this.audio && this.audio.currentTime >= this.bellEnds) this.audio.suspend();
+      else this.quiet();
+    }, 200);
+  },
   bell() {
     if (!this.audio) return;
+    if (this.audio.state === 'suspended') this.audio.resume();
+    this.bellEnds = this.audio.currentTime + 0.12;
+    this.quiet();
     const o = this.audio.createOscillator();
     o.type = 'square';
     o.frequency.value = 800;
@@ -121,19 +136,21 @@ const typerPage = {
         const a = this.cells[i + 1];
         let ch = this.glyphs[this.cells[i]];
         ch = ch === '<' ? '&lt;' : ch === '&' ? '&amp;' : ch === '>' ? '&gt;' : ch;
-        if (r === row - 1 && c === column - 1) {
-          flush();
-          line += `<span class="cursor" style="color:${TYPER_COLOURS[a & 15]};background:${TYPER_COLOURS[(a >> 4) & 7]}">${ch}</span>`;
-          attr = -1;
-          continue;
-        }
         if (a !== attr) { flush(); attr = a; }
         run += ch;
       }
       flush();
       lines.push(line);
     }
-    this.screen.innerHTML = lines.join('\n');
+    this.rows.innerHTML = lines.join('\n');
+    // The cursor: a bar at the foot of its cell in the cell's colour.
+    const visible = column >= 1 && column <= 80 && row >= 1 && row <= 25;
+    this.cursorBar.hidden = !visible;
+    if (visible) {
+      this.cursorBar.style.left = `${column - 1}ch`;
+      this.cursorBar.style.top = `${row}em`;
+      this.cursorBar.style.background = TYPER_COLOURS[this.cells[2 * ((row - 1) * 80 + column - 1) + 1] & 15];
+    }
     if (!this.fitted) { this.fitted = true; typerFit(); }
   },
   ended(code) {
@@ -158,6 +175,8 @@ function typerFit() {
 (function typerSetUpPage() {
   const screen = document.getElementById('cells');
   typerPage.screen = screen;
+  typerPage.rows = document.getElementById('rows');
+  typerPage.cursorBar = document.getElementById('cursor');
   screen.addEventListener('keydown', (e) => typerPage.onKey(e));
   screen.addEventListener('mousedown', () => screen.focus());
   screen.focus();
