@@ -20,8 +20,10 @@ std::int64_t square_rounded_root(std::int64_t num, std::int64_t den) {
 
 constexpr int kLargestRadius = 32767;
 
-// Half-way cases go to the even neighbour, as the old runtime's conversion to integer did.
-int round_radius(float value) {
+// The exact product or quotient, rounded once; half-way cases go to the even neighbour, as the
+// old runtime's conversion to integer did. (Rounding to float first would turn 81 / 1.2 into
+// 67.5 and so 68, where the old runtime gives 67.)
+int round_radius(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
@@ -35,9 +37,9 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     return failures_.raise(failure::kBadArgument);
   int rx = radius, ry = radius;
   if (aspect < 1.0f)
-    ry = round_radius(static_cast<float>(radius) * aspect);
+    ry = round_radius(static_cast<double>(radius) * aspect);
   else
-    rx = round_radius(static_cast<float>(radius) / aspect);
+    rx = round_radius(static_cast<double>(radius) / aspect);
   if (rx == 0) rx = 1;
   if (ry == 0) ry = 1;
   auto plot1 = [&](std::int64_t px, std::int64_t py) {

@@ -1,6 +1,9 @@
 // PAINT: flood fill with a colour or a tile up to a border colour, a row span at a time.
-// A span runs left and right from its seed up to the border; a span that changes no pixel
-// (it already shows the paint) does not spread, so existing paint stops the fill.
+// The rule: a span runs left and right from its seed up to the border. In the rows above and
+// below a span, a new span starts only at a pixel that is not the border and that painting
+// would change (not already the fill colour, or the tile's pixel there); on a tile row of 0x00
+// every pixel that is not the border may start one, and a span there spreads only the first
+// time the fill passes over it. The start span always spreads, even when it changed nothing.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -46,9 +49,10 @@ std::uint8_t pixel_range(int first, int last) {
 void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> tile, int border) {
   border &= 3;
   colour &= 3;
+  if (!on_screen(x, y)) return;  // nothing drawn, and the pen stays where it was
   pen_x_ = x;
   pen_y_ = y;
-  if (!on_screen(x, y) || read_pixel(screen_, x, y) == border) return;
+  if (read_pixel(screen_, x, y) == border) return;
   draw_colour_ = colour;
 
   const std::uint8_t edge = static_cast<std::uint8_t>(border * 0x55);
@@ -107,7 +111,10 @@ void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> til
     stack.pop_back();
     if (job.y < 0 || job.y >= kScreenHeight) continue;
     for (int px = job.left; px <= job.right; ++px) {
-      if (read_pixel(screen_, px, job.y) == border) continue;
+      const int now = read_pixel(screen_, px, job.y);
+      if (now == border) continue;
+      const int paint = (pattern(job.y) >> (6 - 2 * (px & 3))) & 3;
+      if (now == paint && counts_as_painted(job.y)) continue;  // painting would not change it
       int l, r;
       const bool spread = fill_span(px, job.y, l, r);
       if (spread) {

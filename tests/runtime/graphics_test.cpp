@@ -123,6 +123,55 @@ TEST_F(GraphicsTest, PsetOffTheScreenDrawsNothingButMovesThePen) {
   EXPECT_EQ(gfx_.POINT(3, 50), 0);
 }
 
+TEST_F(GraphicsTest, PaintOffTheScreenDrawsNothingAndLeavesThePen) {
+  const std::uint8_t tile[] = {0x9A, 0xA9};
+  const std::vector<std::pair<const char*, std::function<void()>>> fills = {
+      {"colour left", [&] { gfx_.PAINT(-1, 50, 2, 3); }},
+      {"colour right", [&] { gfx_.PAINT(320, 50, 2, 3); }},
+      {"tile above", [&] { gfx_.PAINT(50, -1, tile, 3); }},
+      {"tile below", [&] { gfx_.PAINT(50, 200, tile, 3); }},
+  };
+  for (const auto& [name, fill] : fills) {
+    gfx_.PSET(40, 30, 1);
+    fill();
+    EXPECT_EQ(gfx_.pen_x(), 40) << name;
+    EXPECT_EQ(gfx_.pen_y(), 30) << name;
+    EXPECT_EQ(gfx_.draw_colour(), 1) << name;
+    EXPECT_EQ(gfx_.POINT(41, 30), 0) << name;
+  }
+  EXPECT_TRUE(raised_.empty());
+  gfx_.PAINT(60, 70, 2, 3);  // on the screen the pen moves to the start point
+  EXPECT_EQ(gfx_.pen_x(), 60);
+  EXPECT_EQ(gfx_.pen_y(), 70);
+}
+
+// Repainting over a tile: pixels that already show what the fill would put there start no span.
+TEST_F(GraphicsTest, PaintStartsNoSpanWherePaintingWouldChangeNothing) {
+  const std::uint8_t red_white[] = {0xAB, 0xBC};  // rows 2 2 2 3 and 2 3 3 0
+  const std::uint8_t red_blue[] = {0x9A, 0xA9};   // rows 2 1 2 2 and 2 2 2 1
+  gfx_.PAINT(100, 100, red_white, 3);
+  const DisplayMemory tiled = screen_;
+  gfx_.PAINT(100, 100, red_white, 3);  // the same tile again changes nothing
+  EXPECT_EQ(screen_, tiled);
+
+  // A second tile over the first, border 3: the seed row's span is x = 100..102; above and below
+  // it the one pixel that is not colour 3 already shows red-blue's pixel, so the fill stops.
+  gfx_.PAINT(100, 100, red_blue, 3);
+  for (int y : {99, 101, 150, 199})
+    for (int x : {0, 98, 101, 102, 319})
+      EXPECT_EQ(gfx_.POINT(x, y), read_pixel(tiled, x, y)) << x << "," << y;
+  EXPECT_EQ(gfx_.POINT(100, 100), 2);
+  EXPECT_EQ(gfx_.POINT(101, 100), 1);  // red-blue's pixel where red-white had 2
+}
+
+TEST_F(GraphicsTest, EllipseRadiiAreTheExactProductOrQuotientRounded) {
+  // 81 / 1.2 is just below 67.5: horizontal radius 67, so the ellipse reaches x = 67, not 68.
+  gfx_.CIRCLE(100, 100, 81, 3, 1.2f);
+  EXPECT_EQ(gfx_.POINT(167, 100), 3);
+  EXPECT_EQ(gfx_.POINT(168, 100), 0);
+  EXPECT_EQ(gfx_.POINT(100, 19), 3);
+}
+
 TEST_F(GraphicsTest, UnknownDrawCommandKeepsWhatCameBefore) {
   gfx_.DRAW("BM10,10R3KR3");
   EXPECT_EQ(raised_, std::vector<int>{5});
