@@ -121,12 +121,19 @@ void Keyboard::serve_pending() {
     // A copy, so that a handler that rebinds its own trap keeps running safely.
     const std::function<void()> handler = next->handler;
     if (!handler) continue;
-    struct Running {
-      Trap& t;
-      explicit Running(Trap& trap) : t(trap) { t.running = true; }
-      ~Running() { t.running = false; }
-    } running(*next);
-    handler();
+    {
+      struct Running {
+        Trap& t;
+        explicit Running(Trap& trap) : t(trap) { t.running = true; }
+        ~Running() { t.running = false; }
+      } running(*next);
+      handler();
+    }
+    // Its return switches the key ON again, unless the handler left it STOP.
+    if (next->state != TrapState::Stop) {
+      if (next->state != TrapState::On) next->switched_on_order = ++on_counter_;
+      next->state = TrapState::On;
+    }
   }
 }
 

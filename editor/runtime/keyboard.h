@@ -14,8 +14,8 @@
 // presses before dispatch merge into one. Pending traps that are ON are served, in the order
 // their keys were switched ON, right when a trap is switched ON and at each INKEY. A handler runs
 // with its key held (its presses are remembered, it is never re-entered) and may poll INKEY and
-// switch traps itself; when it returns its trap keeps the state the handler left it in, which is
-// ON unless the handler set it STOP or OFF.
+// switch traps itself; when it returns its key is switched ON again unless the handler left it
+// STOP (a handler that switched its own key OFF gets it back ON).
 //
 // Lone modifier traps: a trap defined as Ctrl or Alt alone (shift byte 0, scan 0x1D or 0x38)
 // does not fire on the press. The press is swallowed and held undecided: released with no other

@@ -204,7 +204,7 @@ TEST_F(KeyboardTest, AWindowServesEachPendingTrapRightAfterItsOwnOn) {
   for (int t : window) EXPECT_EQ(keys.state(t), TrapState::Stop) << "trap " << t;
 }
 
-TEST_F(KeyboardTest, AReturningHandlerSwitchesItsKeyOnAgainUnlessItChangedIt) {
+TEST_F(KeyboardTest, AReturningHandlerSwitchesItsKeyOnAgainUnlessItSetItStop) {
   int runs = 0;
   keys.bind(12, [&] {
     ++runs;
@@ -220,10 +220,40 @@ TEST_F(KeyboardTest, AReturningHandlerSwitchesItsKeyOnAgainUnlessItChangedIt) {
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(keys.state(12), TrapState::On);
 
-  keys.bind(12, [&] { keys.set_state(12, TrapState::Off); });
+  // Whatever the handler left, only STOP survives its return.
+  const std::vector<std::pair<std::vector<TrapState>, TrapState>> cases = {
+      {{TrapState::Off}, TrapState::On},
+      {{TrapState::Stop}, TrapState::Stop},
+      {{TrapState::Off, TrapState::Stop}, TrapState::Stop},
+      {{TrapState::Stop, TrapState::Off}, TrapState::On},
+      {{TrapState::Stop, TrapState::On}, TrapState::On},
+  };
+  for (const auto& [sets, after] : cases) {
+    keys.set_state(12, TrapState::On);
+    keys.bind(12, [&, sets] {
+      for (TrapState s : sets) keys.set_state(12, s);
+    });
+    backend.tap(scan::kLeft);
+    keys.INKEY();
+    EXPECT_EQ(keys.state(12), after) << "after " << sets.size() << " switches";
+  }
+}
+
+TEST_F(KeyboardTest, AKeySwitchedOnAgainAfterItsReturnKeepsItsPlaceInTheOrder) {
+  // 12 switched itself OFF, so its return counts as a new ON, after 13's.
+  log_traps({13});
+  keys.bind(12, [&] {
+    log.push_back("trap12");
+    keys.set_state(12, TrapState::Off);
+  });
+  keys.set_state(12, TrapState::On);
+  keys.set_state(13, TrapState::On);
   backend.tap(scan::kLeft);
   keys.INKEY();
-  EXPECT_EQ(keys.state(12), TrapState::Off);
+  backend.tap(scan::kLeft);
+  backend.tap(scan::kRight);
+  keys.INKEY();
+  EXPECT_EQ(log, (std::vector<std::string>{"trap12", "trap13", "trap12"}));
 }
 
 TEST_F(KeyboardTest, ARunningKeyIsSwallowedEvenAfterItsHandlerSwitchedItOff) {
@@ -237,6 +267,8 @@ TEST_F(KeyboardTest, ARunningKeyIsSwallowedEvenAfterItsHandlerSwitchedItOff) {
   backend.tap(0x3D);
   EXPECT_EQ(keys.INKEY(), "");
   EXPECT_EQ(inside, "");
+  EXPECT_EQ(keys.state(3), TrapState::On) << "its return switched it on again";
+  keys.set_state(3, TrapState::Off);
   backend.tap(0x3D);
   EXPECT_EQ(keys.INKEY(), std::string("\0\x3D", 2)) << "off and not running: an ordinary key";
 }
