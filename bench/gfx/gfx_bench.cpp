@@ -1,15 +1,24 @@
-// Timings of the graphics services on whole-screen and worst-case work.
-// Targets: whole-screen PAINT under 0.5 ms, full-screen GET plus PUT under 20 us.
+// Timings of the graphics services on whole-screen and worst-case work, each headline service
+// next to its floor: BM_X and BM_XFloor (the floor's name is the service's with "Floor" added
+// before any "/argument") do the same picture, the floor the plain way (floors.h). Ratios are
+// read from one run. `gfx-bench --check-floors` checks, without timing, that every pair leaves
+// the same display memory (a CTest test).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "floors.h"
 #include "runtime/graphics.h"
 
 namespace {
 
 using namespace zgr::rt;
+namespace floors = zgr::bench;
 
 struct Bench {
   Bench() {
@@ -20,26 +29,83 @@ struct Bench {
   Graphics gfx{screen, failures};
 };
 
-void BM_PaintWholeScreenColour(benchmark::State& state) {
-  Bench b;
-  for (auto _ : state) {
-    b.gfx.CLS();
-    b.gfx.PAINT(160, 100, 1, 3);
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_PaintWholeScreenColour)->Unit(benchmark::kMicrosecond);
+// One benchmark case: what both sides start from, the service's way and the floor's way.
+struct Pair {
+  const char* name;
+  std::function<void(Bench&)> prepare;
+  std::function<void(Bench&)> service;
+  std::function<void(Bench&)> floor;
+};
 
-void BM_PaintWholeScreenTile(benchmark::State& state) {
+const std::uint8_t kRedBlue[] = {0x9A, 0xA9};
+const std::uint8_t kRedWhite[] = {0xAB, 0xBC};
+const std::uint8_t kCyan[] = {0x55};
+
+DisplayMemory tiled_screen() {
+  DisplayMemory screen{};
+  floors::fill_rows(screen, kRedBlue);
+  return screen;
+}
+
+const std::vector<Pair>& pairs() {
+  static const DisplayMemory red_blue_screen = tiled_screen();
+  static const std::vector<Pair> all = {
+      // Whole-screen PAINT of the empty screen, with a colour and with a tile.
+      {"PaintWholeScreenColour", [](Bench& b) { b.gfx.CLS(); },
+       [](Bench& b) { b.gfx.PAINT(160, 100, 1, 3); },
+       [](Bench& b) { floors::fill_rows(b.screen, kCyan); }},
+      {"PaintWholeScreenTile", [](Bench& b) { b.gfx.CLS(); },
+       [](Bench& b) { b.gfx.PAINT(160, 100, kRedBlue, 3); },
+       [](Bench& b) { floors::fill_rows(b.screen, kRedBlue); }},
+      // The other editor tile over a screen already tiled: every row is painted again.
+      {"PaintOverTile", [](Bench& b) { b.screen = red_blue_screen; },
+       [](Bench& b) { b.gfx.PAINT(160, 100, kRedWhite, 3); },
+       [](Bench& b) { floors::fill_rows(b.screen, kRedWhite); }},
+  };
+  return all;
+}
+
+void run_pair(benchmark::State& state, const Pair& p, bool floor) {
   Bench b;
-  const std::uint8_t tile[] = {0x9A, 0xA9};
+  const auto& work = floor ? p.floor : p.service;
   for (auto _ : state) {
-    b.gfx.CLS();
-    b.gfx.PAINT(160, 100, tile, 3);
+    p.prepare(b);
+    work(b);
     benchmark::DoNotOptimize(b.screen.data());
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PaintWholeScreenTile)->Unit(benchmark::kMicrosecond);
+
+void register_pairs() {
+  for (const Pair& p : pairs()) {
+    benchmark::RegisterBenchmark((std::string("BM_") + p.name).c_str(), [&p](benchmark::State& s) {
+      run_pair(s, p, false);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("BM_") + p.name + "Floor").c_str(),
+                                 [&p](benchmark::State& s) { run_pair(s, p, true); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+
+// Every pair must leave the same display memory; prints the ones that do not.
+int check_floors() {
+  int bad = 0;
+  for (const Pair& p : pairs()) {
+    Bench service, floor;
+    p.prepare(service);
+    p.prepare(floor);
+    p.service(service);
+    p.floor(floor);
+    int differ = 0;
+    for (int i = 0; i < kDisplayBytes; ++i) differ += service.screen[i] != floor.screen[i];
+    std::printf("%s: %s\n", p.name, differ ? "DIFFERS" : "same display memory");
+    if (differ) {
+      std::printf("  %d bytes differ\n", differ);
+      ++bad;
+    }
+  }
+  return bad ? 1 : 0;
+}
 
 // The screen clear alone, to subtract from the two above.
 void BM_Cls(benchmark::State& state) {
@@ -146,3 +212,14 @@ void BM_GetPutShifted(benchmark::State& state) {
 BENCHMARK(BM_GetPutShifted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--check-floors") == 0) return check_floors();
+  register_pairs();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
