@@ -13,7 +13,7 @@ check() {
   if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps fakeroot lintian appstreamcli desktop-file-validate \
+for tool in cpack dpkg-deb readelf dpkg-shlibdeps fakeroot lintian appstreamcli desktop-file-validate \
             man lexgrog; do
   command -v "$tool" >/dev/null || { echo "FAIL $tool is missing (scripts/deps installs it)"; exit 1; }
 done
@@ -63,6 +63,15 @@ for f in $expected_typer; do check "typer holds $f" grep -qx "$f" "$scratch/type
 check "the packages share no file" bash -c "[ -z \"\$(comm -12 '$scratch/zgr.files' '$scratch/typer.files')\" ]"
 check "typer holds no program of the editor" bash -c "! grep -q 'zgr' '$scratch/typer.files'"
 check "zgr holds nothing of the game" bash -c "! grep -q 'typer' '$scratch/zgr.files'"
+
+# The packaged programs are stripped, position-independent, and bound at start-up with read-only
+# relocations (lintian reports a missing relro or PIE, but not every missing flag).
+for program in root/zgr/usr/bin/zgr root/zgr/usr/bin/zgr-convert root/typer/usr/games/typer; do
+  elf=$scratch/$program
+  check "${program##*/} is PIE and bound now" bash -c "readelf -d '$elf' | grep -q 'Flags: NOW PIE'"
+  check "${program##*/} has read-only relocations" bash -c "readelf -lW '$elf' | grep -q GNU_RELRO"
+  check "${program##*/} is stripped" bash -c "! readelf -SW '$elf' | grep -q -e '\.symtab' -e '\.debug_'"
+done
 
 # AppStream metadata: one component a package, valid, and launching that package's desktop entry.
 # --no-net: the screenshots are published on the home page, which a test machine cannot reach.
