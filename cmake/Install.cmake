@@ -39,12 +39,23 @@ function(zgr_install_configured component source destination name)
     COMPONENT ${component})
 endfunction()
 
-# --- zgr -------------------------------------------------------------------------------------
-foreach(program zgr zgr-convert)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT zgr)
+# A program; a stripping installation (cpack) also drops the compiler's notes, as dh_strip does.
+function(zgr_install_program target destination component)
+  if(NOT TARGET ${target})
+    return()
   endif()
-endforeach()
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination} COMPONENT ${component})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/${target}\")
+    endif()"
+    COMPONENT ${component})
+endfunction()
+
+# --- zgr -------------------------------------------------------------------------------------
+zgr_install_program(zgr ${CMAKE_INSTALL_BINDIR} zgr)
+zgr_install_program(zgr-convert ${CMAKE_INSTALL_BINDIR} zgr)
 install(FILES ${ZGR_BIN_DIR}/zgr.typ ${ZGR_BIN_DIR}/zgr.scr
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zgr COMPONENT zgr OPTIONAL)
 install(FILES packaging/zgr.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
@@ -53,9 +64,7 @@ install(FILES packaging/zgr.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicol
         COMPONENT zgr)
 
 # --- typer -----------------------------------------------------------------------------------
-if(TARGET typer)
-  install(TARGETS typer RUNTIME DESTINATION ${ZGR_INSTALL_GAMESDIR} COMPONENT typer)
-endif()
+zgr_install_program(typer ${ZGR_INSTALL_GAMESDIR} typer)
 zgr_install_configured(typer packaging/typer.desktop.in ${CMAKE_INSTALL_DATADIR}/applications
                        typer.desktop)
 install(FILES packaging/typer.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
