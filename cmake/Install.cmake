@@ -62,6 +62,10 @@ install(FILES packaging/zgr.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applica
         COMPONENT zgr)
 install(FILES packaging/zgr.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         COMPONENT zgr)
+foreach(size 16 32 48)
+  install(FILES ${ZGR_BIN_DIR}/icons/zgr-${size}.png RENAME zgr.png COMPONENT zgr
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
 
 # --- typer -----------------------------------------------------------------------------------
 zgr_install_program(typer ${ZGR_INSTALL_GAMESDIR} typer)

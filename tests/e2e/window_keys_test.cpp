@@ -1,5 +1,5 @@
 // The window's pure parts: XT scan codes, the shift byte, the key translator's pairing of keys
-// with the layout's text, and where the picture goes in a window of any size.
+// with the layout's text, where the picture goes in a window of any size, and the window's icon.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "runtime/key_event.h"
 #include "runtime/window/key_translator.h"
 #include "runtime/window/screen_layout.h"
+#include "runtime/window/window_icon.h"
 #include "runtime/window/xt_keys.h"
 
 namespace zgr::rt::window {
@@ -417,6 +418,37 @@ TEST(ScreenLayout, DefaultWindowFitsTheDesktop) {
     EXPECT_EQ(w, c.w) << c.usable_w << "x" << c.usable_h;
     EXPECT_EQ(h, c.h) << c.usable_w << "x" << c.usable_h;
   }
+}
+
+TEST(WindowIcon, TheBuiltInPictureIsTheSquareOfTheDesktopIcon) {
+  int size = 0;
+  const std::vector<std::uint32_t> pixels = icon_pixels(icon_picture(), size);
+  ASSERT_EQ(size, 32);
+  ASSERT_EQ(pixels.size(), 32u * 32u);
+  EXPECT_EQ(pixels[0], 0xFF000000u) << "black corner";
+  EXPECT_EQ(pixels[9 * 32 + 2], 0xFFFFFFFFu) << "top left of the Z";
+  EXPECT_EQ(pixels[2 * 32 + 2], 0xFF55FFFFu) << "the cyan bar";
+  EXPECT_EQ(pixels[26 * 32 + 2], 0xFFFF55FFu) << "the magenta bar";
+}
+
+TEST(WindowIcon, APictureThatIsNotASquareOfTheFourColoursGivesNoIcon) {
+  const struct {
+    const char* what;
+    const char* picture;
+  } cases[] = {{"empty", ""},
+               {"rows of two lengths", "w.\nw\n"},
+               {"wider than tall", "w.\n"},
+               {"another character", "w.\nx.\n"},
+               {"last row without its line feed", "w.\n.w"}};
+  for (const auto& c : cases) {
+    int size = -1;
+    EXPECT_TRUE(icon_pixels(c.picture, size).empty()) << c.what;
+    EXPECT_EQ(size, -1) << c.what;
+  }
+  int size = 0;
+  EXPECT_EQ(icon_pixels("wc\nm.\n", size),
+            (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFF55FFFF, 0xFFFF55FF, 0xFF000000}));
+  EXPECT_EQ(size, 2);
 }
 
 }  // namespace

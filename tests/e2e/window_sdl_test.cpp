@@ -80,7 +80,7 @@ TEST(WindowRefusal, InvisibleDriverIsRefusedWithAReason) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   EXPECT_EQ(open_window(error), nullptr);
-  EXPECT_NE(error.find("no graphical display"), std::string::npos) << error;
+  EXPECT_NE(error.find("не найден графический дисплей"), std::string::npos) << error;
   // and the next attempt starts SDL afresh
   std::string again;
   auto window = open_window(again, WindowOptions{"test", true});

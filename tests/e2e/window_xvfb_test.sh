@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor's window on a real X server (Xvfb, no window manager): refuses to start without a
 # display, turns typed keys of the Latin and Russian layouts into the PC keyboard's events,
-# shows the picture at 4:3 with sharp pixels, and ends on Ctrl+Q and on the close button.
+# shows the picture at 4:3 with sharp pixels, carries the icon, and ends on Ctrl+Q and on the
+# close button.
 #   window_xvfb_test.sh BIN_DIR     (BIN_DIR holds window-demo and xkeys)
 set -u
 source "$(dirname "$0")/../lib/xvfb.sh"
@@ -119,6 +120,15 @@ for i in $(seq 0 15); do
   for _ in $(seq "$per"); do want+="${want:+ }$c"; done
 done
 [ "$line" = "$want" ] || fail "one-pixel columns: $line"
+
+# The window carries the desktop icon's 32-pixel picture for task bars: side, side, then ARGB.
+if command -v xprop >/dev/null; then
+  want_icon="32, 32, $(awk 'BEGIN { v["."] = "4278190080"; v["c"] = "4283826175"; v["m"] = "4294923775"
+    v["w"] = "4294967295" } { for (i = 1; i <= length($0); ++i) printf "%s%s", (n++ ? ", " : ""), v[substr($0, i, 1)] }' \
+    "$(dirname "$0")/../../icons/zgr-32.txt")"
+  got_icon=$(xprop -id "$win" -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON | sed 's/^[^=]*= //')
+  [ "$got_icon" = "$want_icon" ] || fail "window icon: ${got_icon:0:80}..."
+fi
 
 # Ctrl+Q ends the program.
 k down 37 sleep 30 tap 24 sleep 30 up 37

@@ -18,6 +18,7 @@
 #include "runtime/window/key_translator.h"
 #include "runtime/window/open_window.h"
 #include "runtime/window/screen_layout.h"
+#include "runtime/window/window_icon.h"
 
 namespace zgr::rt {
 
@@ -104,6 +105,7 @@ class SdlWindow final : public Backend {
   bool handle(const SDL_Event& event);
   void render(const DisplayMemory& screen);
   void toggle_fullscreen();
+  void set_icon();
   bool make_picture_texture();
   void read_refresh_rate();
 
@@ -185,6 +187,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  set_icon();
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -202,6 +205,18 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   SDL_StartTextInput();
   render(shown_);  // the blank screen at once
   return true;
+}
+
+// The task bar's picture of the window: the same "ZGR" as the desktop icon.
+void SdlWindow::set_icon() {
+  int size = 0;
+  std::vector<std::uint32_t> pixels = window::icon_pixels(window::icon_picture(), size);
+  if (pixels.empty()) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 bool SdlWindow::make_picture_texture() {
