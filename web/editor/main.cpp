@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "browser_backend.h"
 #include "core/editor.h"
@@ -50,44 +52,35 @@ int run_editor() {
 }  // namespace
 
 // The page's own services: what the screen shows (for tests), and the picture conversions of
-// its upload and download controls, done by the same file services as zgr-convert uses.
+// its upload and download controls, made by the same functions as zgr-convert's.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* zgr_web_display_memory() {
   return the_runtime ? the_runtime->screen.data() : nullptr;
 }
 
-// Writes a picture file from width x height colour indices 0..3 (top left of the screen).
-// Returns 0 or the failure number.
-EMSCRIPTEN_KEEPALIVE int zgr_web_store_picture(const std::uint8_t* colours, int width, int height,
-                                               const char* name) {
+// The picture file of width x height colour indices 0..3 placed at the top left of a blank
+// screen; its size goes to *size. Null for a picture larger than the screen.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* zgr_web_picture_file(const std::uint8_t* colours,
+                                                              int width, int height, int* size) {
+  static std::vector<std::uint8_t> file;
   if (width < 0 || height < 0 || width > zgr::rt::kScreenWidth || height > zgr::rt::kScreenHeight)
-    return zgr::rt::failure::kBadArgument;
+    return nullptr;
   zgr::rt::DisplayMemory screen{};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) zgr::rt::write_pixel(screen, x, y, colours[y * width + x]);
-  zgr::rt::Failures failures;
-  int failure = 0;
-  failures.install([&](int number) { failure = number; });
-  zgr::rt::FileServices files(screen, failures);
-  files.BSAVE(name);
-  return failure;
+  file = zgr::rt::picture_file_bytes(screen);
+  *size = static_cast<int>(file.size());
+  return file.data();
 }
 
-// Loads a picture file as the editor would and writes its 320x200 RGBA pixels.
-// Returns 0, the failure number, or -1 when the file is no picture file.
-EMSCRIPTEN_KEEPALIVE int zgr_web_picture_rgba(const char* name, std::uint32_t* rgba) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return zgr::rt::failure::kFileNotFound;
-  const int marker = std::fgetc(f);
-  std::fclose(f);
-  if (marker != 0xFD) return -1;
+// A picture file's bytes as the editor's Load shows them, as 320x200 RGBA pixels. Returns 0 or
+// the failure number Load would report.
+EMSCRIPTEN_KEEPALIVE int zgr_web_picture_rgba(const std::uint8_t* bytes, int size,
+                                              std::uint32_t* rgba) {
   zgr::rt::DisplayMemory screen{};
-  zgr::rt::Failures failures;
-  int failure = 0;
-  failures.install([&](int number) { failure = number; });
-  zgr::rt::FileServices files(screen, failures);
-  files.BLOAD(name);
+  const int failure =
+      zgr::rt::load_picture_bytes(screen, std::span(bytes, static_cast<std::size_t>(size)), 0);
   if (failure != 0) return failure;
   zgr::rt::FrameConverter(zgr::rt::canvas_palette()).convert(screen, rgba, zgr::rt::kScreenWidth);
   return 0;

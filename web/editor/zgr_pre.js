@@ -195,25 +195,17 @@ async function zgrPngToPicture(bytes, name) {
   ctx.drawImage(bitmap, 0, 0);
   const rgba = ctx.getImageData(0, 0, w, h).data;
   const colours = _malloc(Math.max(1, w * h));
+  const size = _malloc(4);
   for (let i = 0; i < w * h; ++i) {
     const a = rgba[4 * i + 3] / 255;
     HEAPU8[colours + i] = zgrNearestColour(Math.round(rgba[4 * i] * a),
       Math.round(rgba[4 * i + 1] * a), Math.round(rgba[4 * i + 2] * a));
   }
-  const path = zgrCString('/zgr/' + name);
-  const failure = _zgr_web_store_picture(colours, w, h, path);
-  _free(path);
+  const file = _zgr_web_picture_file(colours, w, h, size);
+  const picture = HEAPU8.slice(file, file + HEAP32[size >> 2]);
+  _free(size);
   _free(colours);
-  if (failure) throw new Error('картинка не записана (ошибка ' + failure + ')');
-}
-
-// The services are called directly, not through ccall: while the editor sleeps in a wait,
-// ccall would take any call for one that resumes the sleep.
-function zgrCString(text) {
-  const size = lengthBytesUTF8(text) + 1;
-  const p = _malloc(size);
-  stringToUTF8(text, p, size);
-  return p;
+  FS.writeFile('/zgr/' + name, picture);
 }
 
 function zgrIsPng(bytes) {
@@ -250,14 +242,16 @@ function zgrSave(blob, name) {
 
 // A picture file of the directory as a 320x200 PNG in the four colours.
 function zgrPictureToPng(name) {
+  const bytes = FS.readFile('/zgr/' + name);
+  if (bytes.length < 1 || bytes[0] !== 0xfd) return Promise.reject(new Error(name + ': это не файл картинки'));
+  const file = _malloc(bytes.length);
+  HEAPU8.set(bytes, file);
   const rgba = _malloc(320 * 200 * 4);
-  const path = zgrCString('/zgr/' + name);
-  const failure = _zgr_web_picture_rgba(path, rgba);
-  _free(path);
+  const failure = _zgr_web_picture_rgba(file, bytes.length, rgba);
+  _free(file);
   if (failure) {
     _free(rgba);
-    return Promise.reject(new Error(failure < 0 ? name + ': это не файл картинки'
-      : name + ': картинка не загружается (ошибка ' + failure + ')'));
+    return Promise.reject(new Error(name + ': картинка не загружается (ошибка ' + failure + ')'));
   }
   const c = document.createElement('canvas');
   c.width = 320; c.height = 200;
