@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { launchBrowser, run, scratchDir, serveSite } from './lib.mjs';
 
+// A failed test leaves a screenshot of its page in WEB_TEST_SHOTS when that is set.
 const [siteDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
 if (!siteDir || !binDir) {
   console.error('usage: node browser-tests.mjs SITE_DIR BIN_DIR');
@@ -337,7 +338,7 @@ try {
       console.log(`FAIL ${t.name}: ${e.message}`);
       for (const p of await browser.pages()) {
         if (p.url().startsWith('http')) {
-          const shot = path.join(process.env.WEB_TEST_SHOTS || '/tmp', `zgr-web-fail-${failed}.png`);
+          const shot = path.join(process.env.WEB_TEST_SHOTS || work, `failed-${failed}.png`);
           try { await p.screenshot({ path: shot }); console.log(`     its page: ${shot}`); } catch (err) { /* closed */ }
           await p.close().catch(() => {});
         }

@@ -46,13 +46,17 @@ export function serveSite(dir) {
 }
 
 const browsers = new Set();
+const scratchDirs = new Set();
 function killBrowsers() {
   for (const b of browsers) {
     const p = b.process();
     if (p && p.exitCode === null) { try { p.kill('SIGKILL'); } catch (e) { /* gone */ } }
   }
 }
-process.on('exit', killBrowsers);
+process.on('exit', () => {
+  killBrowsers();
+  for (const d of scratchDirs) fs.rmSync(d, { recursive: true, force: true });
+});
 for (const sig of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
   process.on(sig, () => { killBrowsers(); process.exit(130); });
 }
@@ -63,6 +67,8 @@ export async function launchBrowser(scratch) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    // Through a pipe, so the browser also ends when this process is killed outright.
+    pipe: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--mute-audio'],
@@ -77,8 +83,11 @@ export async function launchBrowser(scratch) {
   return { browser, close };
 }
 
+// A directory of the run's own, removed however the run ends (short of SIGKILL).
 export function scratchDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'zgr-web-test-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zgr-web-test-'));
+  scratchDirs.add(dir);
+  return dir;
 }
 
 // Runs a desktop harness; throws with its output when it fails.

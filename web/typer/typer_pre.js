@@ -168,8 +168,10 @@ function typerFit() {
   const stage = document.getElementById('stage');
   const s = typerPage.screen;
   s.style.transform = 'none';
-  const sx = stage.clientWidth / s.scrollWidth, sy = stage.clientHeight / s.scrollHeight;
-  s.style.transform = `scale(${sx}, ${sy})`;
+  // The largest 4:3 box in the stage (the whole display in full screen), centred.
+  const w = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3), h = w * 3 / 4;
+  const x = (stage.clientWidth - w) / 2, y = (stage.clientHeight - h) / 2;
+  s.style.transform = `translate(${x}px, ${y}px) scale(${w / s.scrollWidth}, ${h / s.scrollHeight})`;
 }
 
 (function typerSetUpPage() {
