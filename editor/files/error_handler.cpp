@@ -46,7 +46,12 @@ void handle_failure(Editor& ed, int number) {
   const int pen_x = ed.gfx.pen_x(), pen_y = ed.gfx.pen_y(), draw_colour = ed.gfx.draw_colour();
   ed.gfx.GET(left, 0, 319, 9, ed.strip_a);
   ed.gfx.LINE(left, 0, 319, 9, 1, rt::LineStyle::FilledBox);
-  draw_text(ed, 312 - 4 * length, 8, 0, 3, text);
+  {
+    // A glyph that fails here draws nothing more of itself and the message goes on; a failure
+    // of the box itself (its GET or PUT) still ends the program.
+    rt::Failures::Survivable survivable(ed.rt.failures);
+    draw_text(ed, 312 - 4 * length, 8, 0, 3, text);
+  }
   {
     // Keys other than Esc that reach the poll are dropped. The poll has its own variable, so
     // the step that failed finds last_key as it left it.

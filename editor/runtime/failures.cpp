@@ -4,6 +4,7 @@ namespace zgr::rt {
 
 void Failures::raise(int number) {
   ++raised_;
+  if (depth_ > 0 && survivable_ > 0) return;
   if (!handler_ || depth_ > 0) throw FatalFailure{number};
   ++depth_;
   struct Leave {

@@ -39,10 +39,24 @@ class Failures {
   void install(Handler handler) { handler_ = std::move(handler); }
 
   // Reports a failure. Returns once the handler has returned; throws FatalFailure when no
-  // handler is installed or the handler is already running.
+  // handler is installed or the handler is already running (outside a Survivable).
   void raise(int number);
 
   bool handling() const { return depth_ > 0; }
+
+  // While one lives inside the handler, a failure there only abandons the failing service's
+  // work, as everywhere else, instead of ending the program: the handler's text with a broken
+  // glyph is not worth the user's pictures. Outside the handler it changes nothing.
+  class Survivable {
+   public:
+    explicit Survivable(Failures& failures) : failures_(failures) { ++failures_.survivable_; }
+    ~Survivable() { --failures_.survivable_; }
+    Survivable(const Survivable&) = delete;
+    Survivable& operator=(const Survivable&) = delete;
+
+   private:
+    Failures& failures_;
+  };
 
   // Failures raised so far. A caller that must know whether a service failed (the load that
   // sets the colour under the cursor only on success) compares two readings.
@@ -51,6 +65,7 @@ class Failures {
  private:
   Handler handler_;
   int depth_ = 0;
+  int survivable_ = 0;
   unsigned long raised_ = 0;
 };
 

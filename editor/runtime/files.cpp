@@ -213,8 +213,11 @@ void FileServices::OPEN_INPUT(const SystemPath& path) {
 }
 
 void FileServices::open_input(const std::string& path) {
+  // 255 fields of at most 255 characters each, with their quotes, line ends and some spaces,
+  // come nowhere near 1 MiB: a data file is read that far and no further, however large.
+  constexpr std::size_t kLargestInputFile = 1 << 20;
   std::vector<std::uint8_t> bytes;
-  if (const int error = read_file(path, bytes); error != 0)
+  if (const int error = read_file(path, bytes, kLargestInputFile); error != 0)
     return failures_.raise(failure_for_errno(error, path));
   input_ = std::make_unique<InputFile>(std::move(bytes));
 }

@@ -2,6 +2,7 @@
 // and a failure inside the handler itself.
 #include "files/error_handler.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <utility>
@@ -144,9 +145,44 @@ TEST_F(ErrorHandlerTest, GlyphPixelsBelowRow9StayOnThePicture) {
   EXPECT_EQ(rt::read_pixel(runtime.screen, 208, 11), 3);
 }
 
-TEST_F(ErrorHandlerTest, FailureWhileTheHandlerRunsEndsTheProgram) {
-  ed.glyph_table[0x94] = "nu2q";  // "Ф": a command DRAW does not know
-  type("Esc");
+// A broken glyph in the message must not end the program and cost the pictures: the glyph
+// draws nothing past its failing command, the rest of the message is drawn, and Esc puts the
+// screen back as usual.
+TEST_F(ErrorHandlerTest, ABrokenGlyphInTheMessageDrawsNothingMoreOfItselfAndTheTextGoesOn) {
+  paint_corner();
+  const rt::DisplayMemory before = runtime.screen;
+  ed.glyph_table[0x94] = "nu2q";  // "Ф": its stroke, then a command DRAW does not know
+  rt::DisplayMemory shown{};
+  on_wait = [&] {
+    shown = runtime.screen;
+    type("Esc");
+  };
+  runtime.failures.raise(53);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(runtime.screen, before);
+  // "Файл не найден": the text starts at 208, "Ф" drew its 2-pixel stroke up from (208, 8) and
+  // did not advance, so "айл..." starts where "Ф" did; only the broken glyph's
+  // own advance is lost.
+  EXPECT_EQ(rt::read_pixel(shown, 208, 7), 3);
+  EXPECT_EQ(read_strokes(shown, 208, 8, 25, 3), strokes_of(error_text(53).substr(1)));
+  // Every glyph broken: the box and its start pixel, no text, and still no end.
+  for (int code = 33; code < 256; ++code) ed.glyph_table[code] = "q";
+  runtime.failures.raise(75);
+  EXPECT_EQ(waits, 2);
+  const std::vector<int> box = area(shown, 188, 0, 319, 9);
+  EXPECT_EQ(std::count(box.begin(), box.end(), 1), static_cast<long>(box.size()) - 1);
+  EXPECT_EQ(rt::read_pixel(shown, 192, 8), 0);
+  EXPECT_EQ(runtime.screen, before);
+}
+
+// What the handler cannot survive still ends the program: a failure raised while it waits, as
+// one of its own GET, PUT or key poll would be.
+TEST_F(ErrorHandlerTest, AFailureOfTheHandlersOwnStepsEndsTheProgram) {
+  ed.glyph_table[0x94] = "nu2q";
+  on_wait = [&] {
+    type("Esc");
+    runtime.failures.raise(rt::failure::kBadArgument);
+  };
   try {
     runtime.failures.raise(53);
     FAIL() << "no end";
@@ -154,10 +190,11 @@ TEST_F(ErrorHandlerTest, FailureWhileTheHandlerRunsEndsTheProgram) {
     EXPECT_EQ(failure.number, rt::failure::kBadArgument);
   }
   // A later failure is handled again.
+  on_wait = nullptr;
   ed.glyph_table[0x94] = test_glyph(0x94);
   type("Esc");
   runtime.failures.raise(53);
-  EXPECT_EQ(waits, 0);
+  EXPECT_EQ(waits, 1);
 }
 
 TEST_F(ErrorHandlerTest, HeldTrapKeysWaitForTheNextWindow) {

@@ -245,14 +245,22 @@ TEST_F(StartupTest, BrokenGlyphInTheNameBoxIsReportedAndTheRestOfTheTextDrawn) {
   run();
 }
 
-TEST_F(StartupTest, FailureWhileTheReportIsDrawnEndsTheProgram) {
+TEST_F(StartupTest, ABrokenGlyphInTheReportDoesNotEndTheProgram) {
   // "Н" (0x8D) stands in every message's suffix; the missing panel needs a report.
   write_bytes("zgr.typ", test_font_file([](int code) {
                 return code == 0x8D ? std::string("zz") : test_glyph(code);
               }));
   std::filesystem::remove("zgr.scr");
-  step("");
-  EXPECT_THROW(run(), rt::FatalFailure);
+  step("", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "error");
+    // "Файл не найден.Нажмите ESC" up to its broken "Н".
+    const std::string text = error_text(53);
+    const std::size_t broken = text.find(static_cast<char>(0x8D));
+    EXPECT_EQ(read_strokes(e.rt.screen, 208, 8, static_cast<int>(broken), 3),
+              strokes_of(text.substr(0, broken)));
+  });
+  step("Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "menu"); });
+  run();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 # in DIR. The editor must start, show each failure in its error box, and after the last Esc
 # reach menu mode and work; never crash.
 #   data_faults.sh BIN_DIR CASE
-# CASE: font_dir, font_pipe, font_dangling, font_denied, font_garbage,
-#       panel_dir, panel_pipe, panel_dangling, panel_denied, panel_garbage, panel_short,
+# CASE: font_dir, font_pipe, font_dangling, font_denied, font_garbage, font_broken, font_huge,
+#       panel_dir, panel_huge, panel_pipe, panel_dangling, panel_denied, panel_garbage, panel_short,
 #       panel_overlong, both_dir
 set -u
 BIN=$1
@@ -56,6 +56,18 @@ case $CASE in
   font_garbage)
     garbage 6000 >"$dir/zgr.typ"
     x0="" ;;  # whatever the broken glyphs raise
+  font_broken)
+    # A well-formed font whose every glyph is no draw string: each text's glyphs fail, the
+    # reports' own too, and still the editor must carry on.
+    for _ in $(seq 255); do printf 'q\r\n'; done >"$dir/zgr.typ"
+    x0=188 box=bare ;;  # the credit line's first glyph: "Неизвестная ошибка", its text gone
+  font_huge)
+    # The font as shipped, then a hole to 6 GB: read no further than a font can reach.
+    truncate -s 6G "$dir/zgr.typ" || skip "no sparse 6 GB file here"
+    x0="" reports=0 limit_kib=262144 ;;
+  panel_huge)
+    truncate -s 6G "$dir/zgr.scr" || skip "no sparse 6 GB file here"
+    x0="" reports=0 limit_kib=262144 ;;
   panel_garbage)
     garbage 16392 >"$dir/zgr.scr"
     x0=188 ;;  # no marker: "Неизвестная ошибка"
@@ -70,7 +82,8 @@ case $CASE in
     echo "unknown case $CASE"
     exit 2 ;;
 esac
-if [ "$file" = font ] && [ -z "${reports:-}" ] && [ "$CASE" != font_garbage ]; then
+if [ "$file" = font ] && [ -z "${reports:-}" ] && [ "$CASE" != font_garbage ] &&
+  [ "$CASE" != font_broken ]; then
   reports=256 box=bare  # the file, then each of its 255 fields
 fi
 
@@ -79,9 +92,13 @@ dump $WORK/dumps/first.pic"
 for _ in $(seq 300); do script+=$'\nEsc\nstate'; done
 printf '%s\n' "$script" >"$WORK/script"
 status=0
-timeout 120 $as_user "$BIN/zgr-run" --dir "$dir" "$WORK/script" >"$WORK/out" 2>"$WORK/err" || status=$?
+timeout 120 $as_user /usr/bin/time -f '%M' -o "$WORK/dumps/rss" "$BIN/zgr-run" --dir "$dir" "$WORK/script" \
+  >"$WORK/out" 2>"$WORK/err" || status=$?
+sed -i '/^Command exited with non-zero status/d' "$WORK/err"
 [ "$status" -eq 0 ] || fail "zgr-run ended with status $status"
 if grep -qE 'Sanitizer|runtime error' "$WORK/err"; then fail "sanitizer report"; fi
+rss=$(tail -n 1 "$WORK/dumps/rss")
+[ "$rss" -le "${limit_kib:-2097152}" ] || fail "zgr-run took $rss KiB"
 
 modes=$(sed -n 's/^mode=\([a-z-]*\).*/\1/p' "$WORK/out")
 errors=$(awk '$0 != "error" { exit } { n++ } END { print n + 0 }' <<<"$modes")
@@ -95,4 +112,4 @@ fi
 [ -n "$x0" ] && expect_error_box "$WORK/dumps/first.pic" "$x0" ${box:-}
 # Past the reports, Esc alternates drawing and menu mode as always.
 [ "$(sed -n "$((errors + 2))p" <<<"$modes")" = drawing ] || fail "Esc did not enter drawing mode"
-echo "ok: $CASE ($errors reports)"
+echo "ok: $CASE ($errors reports, peak $rss KiB)"
