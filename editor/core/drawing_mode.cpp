@@ -3,6 +3,7 @@
 #include "core/cursor_moves.h"
 #include "core/menu.h"
 #include "core/text_typing.h"
+#include "runtime/key_texts.h"
 #include "text/choosers.h"
 
 namespace zgr {
@@ -17,18 +18,15 @@ bool act_on_key(Editor& ed, Next& next) {
   const auto code = static_cast<std::uint8_t>(key[0]);
   const bool single = key.size() == 1;
   const bool text = s.text_mode == 1;
-  auto is = [&](char lower) {
-    return single && (code == static_cast<std::uint8_t>(lower) ||
-                      code == static_cast<std::uint8_t>(lower - 'a' + 'A'));
-  };
+  auto is = [&](char lower) { return rt::key::is_letter(key, lower); };
 
-  if (single && code == 13) switch_pen(ed);  // Enter does what keypad 5 does
-  if (single && code == 27) {
+  if (key == rt::key::kEnter) switch_pen(ed);  // Enter does what keypad 5 does
+  if (key == rt::key::kEsc) {
     next = show_panel(ed);
     return true;
   }
   if (text && single && code > 32) type_character(ed, code);
-  if (text && single && code == 32) blank_cell(ed);
+  if (text && key == rt::key::kSpace) blank_cell(ed);
   if (!text && is('p')) fill_at_cursor(ed);
   if (!text && is('b')) {
     next = Next::BlockTool;
@@ -39,8 +37,8 @@ bool act_on_key(Editor& ed, Next& next) {
     return true;
   }
   if (!text && is('x')) repeat_circle(ed);
-  if (text && single && code == 8) step_back(ed);
-  if (!text && single && code == 32) line_point(ed);
+  if (text && key == rt::key::kBackspace) step_back(ed);
+  if (!text && key == rt::key::kSpace) line_point(ed);
   if (single && code == '-') cancel_line(ed);
   return false;
 }

@@ -91,20 +91,29 @@ void Editor::show_cursor() {
   mark_cursor();
 }
 
+void Editor::set_traps(std::span<const int> traps, rt::TrapState state) {
+  for (int t : traps) rt.keys.set_state(t, state);
+}
+
+void Editor::trap_window(std::span<const int> traps) {
+  set_traps(traps, rt::TrapState::On);
+  set_traps(traps, rt::TrapState::Stop);
+}
+
 void Editor::enable_editor_keys() {
-  for (int t : kEditorTrapOrder) rt.keys.set_state(t, rt::TrapState::On);
+  set_traps(kEditorTrapOrder, rt::TrapState::On);
 }
 
 void Editor::hold_editor_keys() {
-  for (int t : kEditorTrapOrder) rt.keys.set_state(t, rt::TrapState::Stop);
+  set_traps(kEditorTrapOrder, rt::TrapState::Stop);
 }
 
 void Editor::enable_menu_keys() {
-  for (int t : kMenuTrapOrder) rt.keys.set_state(t, rt::TrapState::On);
+  set_traps(kMenuTrapOrder, rt::TrapState::On);
 }
 
 void Editor::hold_menu_keys() {
-  for (int t : kMenuTrapOrder) rt.keys.set_state(t, rt::TrapState::Stop);
+  set_traps(kMenuTrapOrder, rt::TrapState::Stop);
 }
 
 void Editor::poll_key() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,26 @@ inline constexpr int kF1 = 1, kUp = 11, kLeft = 12, kRight = 13, kDown = 14, kHo
                      kPgUp = 17, kPgDn = 18, kKeypad5 = 19, kCtrlQ = 20, kCtrl = 21, kAlt = 22;
 }  // namespace trap
 
+// The items of the panel's main page, numbered as menu_item holds them (the slider's place).
+enum MenuItem : int {
+  kItemSave = 1,  // "Запись"
+  kItemLoad,      // "Считывание"
+  kItemClear,     // "Очистка"
+  kItemPaint,     // "Краски"
+  kItemTextMode,  // text typing on and off
+  kItemHelp,      // the help page
+  kItemExit,      // "Выход"
+};
+// The paint page's items 1..6 choose the fill; this one steps the border colour.
+inline constexpr int kPaintItemBorder = 7;
+
+// The paint menu's own state, kept for the whole run; nothing else reads it.
+struct PaintMenuState {
+  int paint_panel_ready = 0;  // 1 once the page has been built and kept in paint_strip
+  int saved_menu_item = 0;    // the main page's item, selected again when the paint menu closes
+  rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};
+};
+
 class Editor {
  public:
   explicit Editor(rt::Runtime& runtime);
@@ -56,7 +77,6 @@ class Editor {
   rt::ImageBuffer strip_b{kStripBytes};
   rt::ImageBuffer block_image{rt::ImageBuffer::kWholeScreen};
   rt::ImageBuffer picture_save{rt::ImageBuffer::kWholeScreen};
-  rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};
 
   // Tables (CP866 strings).
   std::array<std::string, 256> glyph_table;
@@ -69,9 +89,7 @@ class Editor {
   int block_dx = 1;
   int block_dy = 1;
 
-  // Paint menu state kept for the whole run.
-  int paint_panel_ready = 0;
-  int saved_menu_item = 0;
+  PaintMenuState paint_menu;
 
   // Where zgr.typ and zgr.scr are looked for after the current directory.
   std::vector<std::string> data_dirs;
@@ -84,10 +102,15 @@ class Editor {
   void mark_cursor();
   // under_colour from the screen (-1 off it), then the mark.
   void show_cursor();
-  // The drawing-mode traps ON, then STOP, one by one in the order 11..22, 1..5.
+  // Trap windows. A window sets its traps ON one after another, so that the handler of each
+  // pending press runs once, in list order, and then all STOP again; outside it their presses
+  // wait. set_traps is one half, trap_window both.
+  void set_traps(std::span<const int> traps, rt::TrapState state);
+  void trap_window(std::span<const int> traps);
+  // Drawing mode's window: its 17 traps ON, then STOP, in the order 11..22, 1..5.
   void enable_editor_keys();
   void hold_editor_keys();
-  // Traps 12, 13 and 20 ON, then STOP.
+  // The menu's window: traps 12, 13 and 20 ON, then STOP.
   void enable_menu_keys();
   void hold_menu_keys();
   // One poll of the keyboard into last_key (INKEY); never waits.

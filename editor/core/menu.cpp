@@ -1,14 +1,10 @@
 #include "core/menu.h"
 
+#include "runtime/key_texts.h"
 #include "text/help_page.h"
 #include "text/prompts.h"
 
 namespace zgr {
-
-void draw_item_frame(Editor& ed, int item, int colour) {
-  const int x = item_frame_left(item);
-  ed.gfx.LINE(x, 5, x + 20, 21, colour, rt::LineStyle::Box);
-}
 
 Next show_panel(Editor& ed) {
   ed.gfx.GET(0, 0, 319, 29, ed.saved_strip);
@@ -18,10 +14,14 @@ Next show_panel(Editor& ed) {
   return Next::OpenMenu;
 }
 
-Next open_menu(Editor& ed) {
+void bind_slider_keys(Editor& ed) {
   ed.rt.keys.bind(trap::kLeft, [&ed] { previous_item(ed); });
   ed.rt.keys.bind(trap::kRight, [&ed] { next_item(ed); });
-  draw_item_frame(ed, 5, 3 - ed.state.text_mode);
+}
+
+Next open_menu(Editor& ed) {
+  bind_slider_keys(ed);
+  draw_item_frame(ed, kItemTextMode, 3 - ed.state.text_mode);
   return Next::MenuLoop;
 }
 
@@ -33,28 +33,28 @@ Next menu_loop(Editor& ed) {
     ed.enable_menu_keys();
     ed.hold_menu_keys();
     if (s.last_key.empty()) continue;
-    if (s.last_key == "\r") {
+    if (s.last_key == rt::key::kEnter) {
       switch (s.menu_item) {
-        case 3:
+        case kItemClear:
           return Next::ConfirmClear;
-        case 7:
+        case kItemExit:
           return Next::ConfirmExit;
-        case 5:
-          draw_item_frame(ed, 5, s.text_mode + 2);
+        case kItemTextMode:
+          draw_item_frame(ed, kItemTextMode, s.text_mode + 2);
           s.text_mode = 1 - s.text_mode;
           break;
-        case 6:
+        case kItemHelp:
           show_help_page(ed);
           break;
-        case 1:
+        case kItemSave:
           return Next::SavePicture;
-        case 2:
+        case kItemLoad:
           return Next::LoadPicture;
-        case 4:
+        case kItemPaint:
           return Next::PaintMenu;
       }
     }
-    if (s.last_key == "\x1b") {
+    if (s.last_key == rt::key::kEsc) {
       ed.gfx.PUT(0, 0, ed.saved_strip, rt::PutAction::Pset);
       return Next::Drawing;
     }

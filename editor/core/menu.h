@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/editor.h"
+#include "core/item_frame.h"
 
 namespace zgr {
 
@@ -10,18 +11,13 @@ namespace zgr {
 Next show_panel(Editor& ed);
 // Binds Left and Right to the slider, draws the frame of item 5 and runs the menu loop.
 Next open_menu(Editor& ed);
+// Left and Right glide the slider (previous_item, next_item): the menu's and the paint menu's.
+void bind_slider_keys(Editor& ed);
 Next menu_loop(Editor& ed);
 // Traps 12 and 13 in menu mode: glide the slider one item and name it.
 void previous_item(Editor& ed);
 void next_item(Editor& ed);
 // Trap 20 (Ctrl+Q): ends the program at once.
 [[noreturn]] void quit_now(Editor& ed);
-
-// Left edge of the item frame of item m (1..7); the frame is 21 x 17 pixels from (x, 5).
-constexpr int item_frame_left(int item) {
-  return 24 * (item - 1) + 5;
-}
-// Draws the outline of item m's frame in a colour (3 at rest, 2 while its command runs).
-void draw_item_frame(Editor& ed, int item, int colour);
 
 }  // namespace zgr

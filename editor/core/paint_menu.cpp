@@ -1,6 +1,7 @@
 #include "core/paint_menu.h"
 
 #include "core/menu.h"
+#include "runtime/key_texts.h"
 #include "text/prompts.h"
 
 namespace zgr {
@@ -54,7 +55,7 @@ void build_paint_page(Editor& ed) {
 Next close_paint_menu(Editor& ed) {
   EditorState& s = ed.state;
   ed.gfx.PUT(0, 0, ed.saved_strip, PutAction::Pset);
-  s.menu_item = ed.saved_menu_item;
+  s.menu_item = ed.paint_menu.saved_menu_item;
   s.menu_page = 1;
   return Next::Drawing;
 }
@@ -63,38 +64,40 @@ Next close_paint_menu(Editor& ed) {
 
 Next open_paint_menu(Editor& ed) {
   EditorState& s = ed.state;
-  if (ed.paint_panel_ready == 0) {
+  PaintMenuState& own = ed.paint_menu;
+  if (own.paint_panel_ready == 0) {
     build_paint_page(ed);
-    ed.gfx.GET(0, 0, 319, 29, ed.paint_strip);
-    ed.paint_panel_ready = 1;
+    ed.gfx.GET(0, 0, 319, 29, own.paint_strip);
+    own.paint_panel_ready = 1;
   } else {
-    ed.gfx.PUT(0, 0, ed.paint_strip, PutAction::Pset);
+    ed.gfx.PUT(0, 0, own.paint_strip, PutAction::Pset);
     fill_border_swatch(ed);  // the border may have changed since the page was kept
   }
   draw_item_frame(ed, s.fill_choice, 2);
-  ed.saved_menu_item = s.menu_item;
+  own.saved_menu_item = s.menu_item;
   s.menu_item = 1;
   s.menu_page = 2;
   show_item_name(ed);
 
+  // The page's slider glides as the main page's does; bound here again rather than relying on
+  // what the menu left bound. Ctrl+Q quits, as everywhere.
+  bind_slider_keys(ed);
   LoopName loop(ed, "paint");
   for (;;) {
     ed.poll_key();
-    // Left and Right glide the slider through previous_item and next_item, still bound as the
-    // menu bound them; Ctrl+Q quits.
     ed.enable_menu_keys();
     ed.hold_menu_keys();
     const std::string& key = s.last_key;
-    if (key == "\r" && s.menu_item == 7) {
+    if (key == rt::key::kEnter && s.menu_item == kPaintItemBorder) {
       s.border_choice = s.border_choice % 4 + 1;  // 1, 2, 3, 4, 1, ...
       fill_border_swatch(ed);
-    } else if (key == "\r" && s.menu_item >= 1 && s.menu_item <= 6) {
+    } else if (key == rt::key::kEnter && s.menu_item >= 1 && s.menu_item < kPaintItemBorder) {
       draw_item_frame(ed, s.fill_choice, 3);
       draw_item_frame(ed, s.menu_item, 2);
       ed.rt.clock.DELAY(0.2);
       s.fill_choice = s.menu_item;
       return close_paint_menu(ed);
-    } else if (key == "\x1b") {
+    } else if (key == rt::key::kEsc) {
       return close_paint_menu(ed);
     }
   }

@@ -48,7 +48,7 @@ void start_up(Editor& ed) {
   const std::string credit = cp866::from_utf8(texts::kCreditLine);
   draw_text(ed, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
   // 14. Glide the slider from item 1 to item 3.
-  s.menu_item = 3;
+  s.menu_item = kItemClear;
   for (int x = 13; x <= 60; ++x) {
     g.LINE(x, 23, x, 26, 2);
     g.PUT(x + 1, 23, ed.slider_sprite, rt::PutAction::Pset);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cp866.h"
+#include "runtime/key_texts.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 
@@ -56,7 +57,7 @@ void handle_failure(Editor& ed, int number) {
     // Keys other than Esc that reach the poll are dropped. The poll has its own variable, so
     // the step that failed finds last_key as it left it.
     LoopName name(ed, "error");
-    while (ed.rt.keys.INKEY() != "\x1b") {
+    while (ed.rt.keys.INKEY() != rt::key::kEsc) {
     }
   }
   ed.gfx.PUT(left, 0, ed.strip_a, rt::PutAction::Pset);

@@ -1,6 +1,6 @@
 #include "files/save_load.h"
 
-#include "core/menu.h"
+#include "core/item_frame.h"
 #include "runtime/display_memory.h"
 #include "text/font.h"
 #include "text/line_input.h"
@@ -19,8 +19,8 @@ struct Dialogue {
   int label_width;  // the label taken from column 257, rows 5..22
   int field_x;      // start column of the name field
 };
-constexpr Dialogue kSave{1, 12, 43, 284, 29, 206};
-constexpr Dialogue kLoad{2, 4, 48, 301, 46, 224};
+constexpr Dialogue kSave{kItemSave, 12, 43, 284, 29, 206};
+constexpr Dialogue kLoad{kItemLoad, 4, 48, 301, 46, 224};
 
 // The part of the panel the dialogue draws on: the name box and the room left of it.
 constexpr int kPieceLeft = 173, kPieceTop = 5, kPieceRight = 312, kPieceBottom = 22;

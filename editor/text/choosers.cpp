@@ -1,6 +1,7 @@
 #include "text/choosers.h"
 
 #include "cp866.h"
+#include "runtime/key_texts.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 
@@ -30,7 +31,7 @@ int choose(Editor& ed, int text_x, std::string_view question_utf8, int highest) 
         chosen = v;
         break;
       }
-      if (ed.state.last_key == "\x1b") break;
+      if (ed.state.last_key == rt::key::kEsc) break;
     }
   }
   ed.gfx.PUT(274, 0, ed.strip_a, rt::PutAction::Pset);

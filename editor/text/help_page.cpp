@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/menu.h"
+#include "core/item_frame.h"
 #include "cp866.h"
+#include "runtime/key_texts.h"
 #include "text/editor_texts.h"
 
 namespace zgr {
@@ -35,7 +36,7 @@ void draw_help_line(Editor& ed, const std::string& line, int left_x, int right_x
 
 void show_help_page(Editor& ed) {
   rt::Graphics& g = ed.gfx;
-  draw_item_frame(ed, 6, 2);
+  draw_item_frame(ed, kItemHelp, 2);
   g.GET(1, 30, 319, 199, ed.work_image);
   g.LINE(1, 30, 319, 199, 3, rt::LineStyle::Box);
   g.LINE(2, 31, 318, 198, kPageColour, rt::LineStyle::FilledBox);
@@ -52,10 +53,10 @@ void show_help_page(Editor& ed) {
   {
     // Keys read here are dropped and never reach last_key.
     LoopName loop(ed, "help");
-    while (ed.rt.keys.INKEY() != "\x1b") {
+    while (ed.rt.keys.INKEY() != rt::key::kEsc) {
     }
   }
-  draw_item_frame(ed, 6, 3);
+  draw_item_frame(ed, kItemHelp, 3);
   g.PUT(1, 30, ed.work_image, rt::PutAction::Pset);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/key_texts.h"
+
 namespace zgr {
 
 namespace {
@@ -38,18 +40,18 @@ std::string read_text_line(Editor& ed, int x0) {
       text.push_back(static_cast<char>(code));
       draw_glyph(ed, place(), kCaret, 3);
     }
-    if (key == "\b" && !text.empty()) {
+    if (key == rt::key::kBackspace && !text.empty()) {
       draw_glyph(ed, place(), kCaret, 0);
       const auto last = static_cast<std::uint8_t>(text.back());
       text.pop_back();
       draw_glyph(ed, place(), last, 0);
       draw_glyph(ed, place(), kCaret, 3);
     }
-    if (key == "\x1b") {
+    if (key == rt::key::kEsc) {
       key.clear();
       return {};
     }
-    if (key == "\r") {
+    if (key == rt::key::kEnter) {
       key.clear();
       return text;
     }

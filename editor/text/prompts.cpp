@@ -1,6 +1,7 @@
 #include "text/prompts.h"
 
-#include "core/menu.h"
+#include "core/item_frame.h"
+#include "runtime/key_texts.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 
@@ -20,8 +21,8 @@ Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
   for (;;) {
     ed.wait_key();
     const std::string& key = ed.state.last_key;
-    if (key == "y" || key == "Y") return Answer::Yes;
-    if (key == "n" || key == "N") return Answer::No;
+    if (rt::key::is_letter(key, 'y')) return Answer::Yes;
+    if (rt::key::is_letter(key, 'n')) return Answer::No;
   }
 }
 
@@ -50,14 +51,14 @@ void shift_name_left(Editor& ed, int steps, int width) {
 }
 
 Next confirm_clear(Editor& ed) {
-  if (ask_yes_no(ed, 3, 289) == Answer::No) return decline(ed, 3);
+  if (ask_yes_no(ed, kItemClear, 289) == Answer::No) return decline(ed, kItemClear);
   ed.gfx.CLS();
   ed.state.under_colour = 0;
   return Next::Drawing;
 }
 
 Next confirm_exit(Editor& ed) {
-  if (ask_yes_no(ed, 7, 286) == Answer::No) return decline(ed, 7);
+  if (ask_yes_no(ed, kItemExit, 286) == Answer::No) return decline(ed, kItemExit);
   ed.gfx.CLS();
   ed.rt.END();
 }

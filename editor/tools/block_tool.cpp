@@ -1,8 +1,8 @@
 #include "tools/block_tool.h"
 
+#include "runtime/key_texts.h"
 #include "tools/mirroring.h"
 #include "tools/tool_images.h"
-#include "tools/tool_keys.h"
 
 namespace zgr {
 
@@ -16,10 +16,6 @@ constexpr int kSelectTraps[] = {trap::kUp,   trap::kLeft, trap::kRight,
 constexpr int kMoveTraps[] = {
     trap::kUp, trap::kLeft, trap::kRight, trap::kDown, trap::kCtrl, trap::kAlt, 1, 2, 3, 4, 5};
 
-bool is_key(const std::string& key, char lower) {
-  return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
-}
-
 // The rectangle shows its pixels inverted; work_image keeps them as they were.
 void highlight(Editor& ed) {
   get_block_rect(ed, ed.work_image);
@@ -29,7 +25,7 @@ void highlight(Editor& ed) {
 // Selection: Up and Right grow the rectangle away from the cursor corner, Left and Down shrink
 // it. At a limit nothing is redrawn; past one, the size is clamped to the screen or to 1.
 void resize(Editor& ed, int key) {
-  set_traps(ed, kSelectTraps, rt::TrapState::Stop);
+  ed.set_traps(kSelectTraps, rt::TrapState::Stop);
   const EditorState& s = ed.state;
   int& dx = ed.block_dx;
   int& dy = ed.block_dy;
@@ -61,7 +57,7 @@ void resize(Editor& ed, int key) {
 
 // Move stage: the cursor point is the block's bottom-left corner and moves with it.
 void move_block(Editor& ed, int key) {
-  set_traps(ed, kMoveTraps, rt::TrapState::Stop);
+  ed.set_traps(kMoveTraps, rt::TrapState::Stop);
   EditorState& s = ed.state;
   const int dx = ed.block_dx;
   const int dy = ed.block_dy;
@@ -115,12 +111,12 @@ bool select_rectangle(Editor& ed) {
   LoopName name(ed, "block-select");
   for (;;) {
     ed.poll_key();
-    trap_window(ed, kSelectTraps);
-    if (s.last_key == "\x1b") {
+    ed.trap_window(kSelectTraps);
+    if (s.last_key == rt::key::kEsc) {
       put_block_rect(ed, ed.work_image, PutAction::Pset);
       return false;
     }
-    if (s.last_key == "\r") return true;
+    if (s.last_key == rt::key::kEnter) return true;
   }
 }
 
@@ -141,23 +137,23 @@ void move_and_stamp(Editor& ed) {
   LoopName name(ed, "block-move");
   for (;;) {
     ed.poll_key();
-    trap_window(ed, kMoveTraps);
+    ed.trap_window(kMoveTraps);
     const std::string& key = s.last_key;
     if (key.empty()) continue;
-    if (key == "\x1b") {
+    if (key == rt::key::kEsc) {
       toggle_block_marker(ed);
       ed.block_taken = 0;
       s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
       return;
     }
     for (const Stamp& stamp : kStamps) {
-      if (!is_key(key, stamp.key)) continue;
+      if (!rt::key::is_letter(key, stamp.key)) continue;
       toggle_block_marker(ed);
       put_block_rect(ed, ed.block_image, stamp.action);
       toggle_block_marker(ed);
     }
-    if (is_key(key, 'v')) mirror_vertical(ed);
-    if (is_key(key, 'h')) mirror_horizontal(ed);
+    if (rt::key::is_letter(key, 'v')) mirror_vertical(ed);
+    if (rt::key::is_letter(key, 'h')) mirror_horizontal(ed);
   }
 }
 

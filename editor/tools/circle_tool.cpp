@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/key_texts.h"
 #include "tools/tool_images.h"
-#include "tools/tool_keys.h"
 
 namespace zgr {
 
@@ -38,7 +38,7 @@ class Sizing {
 
   // Handler of an arrow: no test before the change, so a press at a limit still redraws.
   void change(int key) {
-    set_traps(ed_, kCircleTraps, rt::TrapState::Stop);
+    ed_.set_traps(kCircleTraps, rt::TrapState::Stop);
     EditorState& s = ed_.state;
     remove();
     // The aspect is single precision and so is its step, as the old runtime worked them.
@@ -86,10 +86,10 @@ Next circle_tool(Editor& ed) {
   for (;;) {
     ed.poll_key();
     const int colour_before = s.draw_colour;
-    trap_window(ed, kCircleTraps);
+    ed.trap_window(kCircleTraps);
     if (s.draw_colour != colour_before) sizing.redraw();
     if (s.last_key.empty()) continue;
-    if (s.last_key == "\x1b") sizing.remove();
+    if (s.last_key == rt::key::kEsc) sizing.remove();
     return Next::Drawing;
   }
 }

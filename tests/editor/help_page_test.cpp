@@ -2,6 +2,7 @@
 // picture given back as it was.
 #include "text/help_page.h"
 #include "command_fixture.h"
+#include "runtime/key_texts.h"
 
 namespace zgr::testing {
 namespace {
@@ -10,7 +11,7 @@ class HelpPageTest : public CommandTest {
  public:
   HelpPageTest() {
     open_panel_over_picture(11, 6);
-    ed.state.last_key = "\r";
+    ed.state.last_key = rt::key::kEnter;
   }
 };
 
@@ -66,7 +67,7 @@ TEST_F(HelpPageTest, OnlyEscClosesItAndThePictureComesBackColumn0Included) {
   });
   show_help_page(ed);
   EXPECT_EQ(rows(0, 199), before);
-  EXPECT_EQ(ed.state.last_key, "\r") << "the Enter that opened the page";
+  EXPECT_EQ(ed.state.last_key, rt::key::kEnter) << "the Enter that opened the page";
 }
 
 TEST_F(HelpPageTest, ASecondOpeningShowsTheSamePage) {

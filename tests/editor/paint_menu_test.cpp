@@ -70,7 +70,7 @@ TEST_F(PaintMenuTest, OpensWithTheSliderUnderItem1AndBlackNamedAndTheFillMarked)
     EXPECT_EQ(name_box(), black_named);
     EXPECT_EQ(ed.state.menu_page, 2);
     EXPECT_EQ(ed.state.menu_item, 1);
-    EXPECT_EQ(ed.saved_menu_item, 4);
+    EXPECT_EQ(ed.paint_menu.saved_menu_item, 4);
     EXPECT_EQ(frame_colour(4), 2) << "the fill mark around item 4, the start fill";
     for (int m : {1, 2, 3, 5, 6}) EXPECT_EQ(frame_colour(m), 3) << "icon " << m;
     EXPECT_EQ(border_swatch(), 3);
@@ -171,7 +171,7 @@ TEST_F(PaintMenuTest, LaterOpeningsPutThePageBackAtOnceWithTheCurrentBorder) {
   const long long waits_before_first = backend.waits();
   open_paint_menu(ed);
   EXPECT_GT(backend.waits() - waits_before_first, 100) << "the first opening is animated";
-  EXPECT_EQ(ed.paint_panel_ready, 1);
+  EXPECT_EQ(ed.paint_menu.paint_panel_ready, 1);
 
   // Second opening, after a fill was chosen and the border changed.
   ed.state.fill_choice = 6;
