@@ -271,8 +271,10 @@ function typerRunDumps(work, steps) {
     script += `at ${2000 * i + 1999} dump d${i}\n`;
   });
   fs.writeFileSync(path.join(work, 'game.script'), script);
-  run(typerRun, ['game.script'], work);
-  return steps.map((_, i) => fs.readFileSync(path.join(work, `d${i}`), 'utf8'));
+  const out = run(typerRun, ['game.script'], work);
+  const dumps = steps.map((_, i) => fs.readFileSync(path.join(work, `d${i}`), 'utf8'));
+  dumps.tones = [...out.matchAll(/^t=\d+ tone (\d+|off)$/gm)].map((m) => (m[1] === 'off' ? 0 : Number(m[1])));
+  return dumps;
 }
 
 test('game: a few steps give typer-run\'s cells and colours; a Russian key hits a Russian letter', async (ctx) => {
@@ -296,7 +298,8 @@ test('game: a few steps give typer-run\'s cells and colours; a Russian key hits 
     (i / 2) % 80 >= 30 && (i / 2) % 80 < 46);
   expect(letterCell >= 0, 'no Russian letter in the shaft');
   const letter = String.fromCharCode(0x410 + cells[letterCell] - 128).toLowerCase();
-  const all = [...steps, ['"x"', `"${letter}"`, 'Space'], ['"x"', 'Esc']];
+  // Then the tone on (Enter) for a step, and the exit question.
+  const all = [...steps, ['"x"', `"${letter}"`, 'Space'], ['"x"', 'Enter', 'Space'], ['"x"', 'Esc']];
   const want = typerRunDumps(ctx.work, all);
   await page.keyboard.press('x');
   await pressWithLayout(page, RUSSIAN_KEYS[letter], letter, 0);
@@ -306,10 +309,18 @@ test('game: a few steps give typer-run\'s cells and colours; a Russian key hits 
   // Judged at the end of row 2: a hit scores (24 - 2) * 10.
   expect(/ 220 /.test(got.split('\n').slice(0, 25).join('\n')), `the Russian ${letter} was no hit:\n${got}`);
   expect(got === want[steps.length], `after the Russian ${letter} the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length]}`);
+  await type(['x', 'Enter', 'Space']);
+  await gameWaits(page);
+  got = await gameDump(page);
+  expect(got === want[steps.length + 1], `after a step with the tone the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 1]}`);
   await type(['x', 'Esc']);
   await gameWaits(page);
   got = await gameDump(page);
-  expect(got === want[steps.length + 1], `at the exit question the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 1]}`);
+  expect(got === want[steps.length + 2], `at the exit question the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 2]}`);
+  const tones = await page.evaluate(() => window.typerTones());
+  expect(want.tones.some((hz) => hz > 0), 'typer-run played no tone: ' + JSON.stringify(want.tones));
+  expect(JSON.stringify(tones) === JSON.stringify(want.tones),
+    `the page's tones ${JSON.stringify(tones)} are not typer-run's ${JSON.stringify(want.tones)}`);
   // "Y" leaves: the page says the game ended.
   await page.keyboard.press('y');
   await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 5000 });

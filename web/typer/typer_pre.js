@@ -24,6 +24,7 @@ const typerPage = {
   oscillator: null,
   hz: 0,
   bellEnds: 0,
+  toneLog: [],  // every tone asked for, 0 for silence (for tests)
   quietTimer: null,
 
   wake() {
@@ -72,13 +73,19 @@ const typerPage = {
       this.gain = this.audio.createGain();
       this.gain.gain.value = 0.08;
       this.gain.connect(this.audio.destination);
-      this.tone(this.hz);
+      this.sound();
     } catch (err) {
       this.audio = null;
     }
   },
   tone(hz) {
     this.hz = hz;
+    this.toneLog.push(hz);
+    this.sound();
+  },
+  // Makes the audio play the tone asked for last (nothing before the first key).
+  sound() {
+    const hz = this.hz;
     if (!this.audio) return;
     if (hz <= 0) {
       if (this.oscillator) { this.oscillator.stop(); this.oscillator.disconnect(); this.oscillator = null; }
@@ -202,5 +209,6 @@ window.typerScreen = () => {
   const p = _typer_web_cells();
   return HEAPU8.slice(p, p + 4000);
 };
+window.typerTones = () => typerPage.toneLog.slice();
 window.typerCursor = () => typerPage.cursor;
 window.typerWaiting = () => typerPage.waiting && typerPage.keys.length === 0;
