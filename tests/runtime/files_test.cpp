@@ -3,13 +3,16 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,6 +316,76 @@ TEST_F(FilesTest, ReplacedPictureKeepsItsPermissions) {
   EXPECT_TRUE(raised_.empty());
   EXPECT_EQ(fs::status(path("m.zgr")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Saves killed part way (kill -9 while the bytes go out) leave at most one temporary per
+// picture, however many there were, and the next save that succeeds takes it away.
+TEST_F(FilesTest, SavesKilledPartWayLeaveAtMostOneTemporary) {
+  const std::string names[] = {path("k.zgr"), path(std::string(250, 'k'))};
+  for (const std::string& name : names) {
+    files_.BSAVE(name);
+    for (int kill = 0; kill < 20; ++kill) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        int error = 0;
+        std::unique_ptr<ByteSink> sink = open_replacing_file(name, &error);
+        if (sink) sink->write(Bytes(20000, 0xEE));  // more than a picture: the next must cut it
+        ::raise(SIGKILL);
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status));
+    }
+  }
+  EXPECT_EQ(entries().size(), 4u) << "each picture and one temporary of each";
+  fill_pattern();
+  for (const std::string& name : names) {
+    files_.BSAVE(name);
+    EXPECT_EQ(read_bytes(name), picture_file_bytes(screen_.mem));
+  }
+  EXPECT_TRUE(raised_.empty());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"k.zgr", std::string(250, 'k')}));
+}
+
+// Two editors saving one name at once share its temporary; each save still lands whole.
+TEST_F(FilesTest, TwoSaversOfOneNameNeverMixTheirPictures) {
+  pid_t children[2];
+  for (int i = 0; i < 2; ++i) {
+    children[i] = ::fork();
+    ASSERT_GE(children[i], 0);
+    if (children[i] == 0) {
+      screen_.mem.fill(i == 0 ? 0x11 : 0x22);
+      for (int save = 0; save < 40; ++save) files_.BSAVE(path("both.zgr"));
+      ::_exit(raised_.empty() ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const Bytes file = read_bytes(path("both.zgr"));
+  ASSERT_EQ(file.size(), 16392u);
+  EXPECT_TRUE(
+      std::all_of(file.begin() + 7, file.end() - 1, [&](std::uint8_t b) { return b == file[7]; }));
+  EXPECT_EQ(entries(), std::vector<std::string>{"both.zgr"});
+}
+
+// Root replacing another user's picture gives it back to that user, with its permissions.
+TEST_F(FilesTest, ReplacedPictureKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser gives a file to someone else";
+  write_bytes(path("theirs.zgr"), {1});
+  ASSERT_EQ(::chown(path("theirs.zgr").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path("theirs.zgr").c_str(), 0640), 0);
+  files_.BSAVE(path("theirs.zgr"));
+  EXPECT_TRUE(raised_.empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(path("theirs.zgr").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_size, 16392);
 }
 
 // A write that runs out of room part way: the file size limit makes the disk "full" for this
