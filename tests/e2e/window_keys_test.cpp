@@ -8,6 +8,7 @@
 
 #include "runtime/key_event.h"
 #include "runtime/window/key_translator.h"
+#include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
 #include "runtime/window/window_icon.h"
 #include "runtime/window/xt_keys.h"
@@ -449,6 +450,25 @@ TEST(WindowIcon, APictureThatIsNotASquareOfTheFourColoursGivesNoIcon) {
   EXPECT_EQ(icon_pixels("wc\nm.\n", size),
             (std::vector<std::uint32_t>{0xFFFFFFFF, 0xFF55FFFF, 0xFFFF55FF, 0xFF000000}));
   EXPECT_EQ(size, 2);
+}
+
+TEST(RendererChoice, GlOnTheProcessorIsToldFromTheRendererString) {
+  const struct {
+    const char* gl_renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa DRI swrast", true},
+      {"Google SwiftShader", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl", false},
+      {"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(is_software_rasteriser(c.gl_renderer), c.software) << c.gl_renderer;
 }
 
 }  // namespace

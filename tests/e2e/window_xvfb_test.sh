@@ -59,6 +59,10 @@ expect_exit_0() {
 }
 
 start_demo
+# Xvfb has no GPU: its GL runs on the processor (llvmpipe), so the window draws with SDL's
+# software renderer and never loads GL, whose rasteriser would bring a thread per core.
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$demo/status")
+[ "$threads" = 1 ] || fail "$threads threads: the window did not leave software GL"
 # X keycodes are Linux key codes + 8: a 38, q 24, s 39, left Shift 50, left Ctrl 37, left Alt 64,
 # Enter 36, Esc 9, F2 68. Keys 30 ms apart, as a person types them.
 k() { "$bin/xkeys" "$@" || fail "xkeys $*"; }

@@ -3,10 +3,14 @@
 // animation steps so that a polling program neither burns a core nor skips its animations.
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -17,6 +21,7 @@
 #include "runtime/frame.h"
 #include "runtime/window/key_translator.h"
 #include "runtime/window/open_window.h"
+#include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
 #include "runtime/window/window_icon.h"
 
@@ -65,6 +70,77 @@ class QuietStderr {
 };
 
 void discard_log(void*, int, SDL_LogPriority, const char*) {}
+
+// The GL_RENDERER string of a renderer's GL context, or "" when it draws some other way.
+std::string gl_renderer_of(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).rfind("opengl", 0) != 0)
+    return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// Asks, in a child process, whether the GL renderer SDL would pick here runs on the processor.
+// A GL library once loaded keeps its threads and memory for the life of the process, so only
+// the child ever loads it when the answer is yes. The parent goes on opening its window
+// meanwhile and reads the answer with says_software(); the child never outlives the probe.
+class GlProbe {
+ public:
+  GlProbe() = default;
+  GlProbe(const GlProbe&) = delete;
+  GlProbe& operator=(const GlProbe&) = delete;
+  ~GlProbe() { says_software(); }
+
+  void start();
+  // The answer, false when there is none within a few seconds; the child is gone after it.
+  bool says_software();
+
+ private:
+  pid_t pid_ = -1;
+  int answer_fd_ = -1;
+};
+
+void GlProbe::start() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    close(fds[0]);
+    char answer = '?';
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+      if (r) answer = window::is_software_rasteriser(gl_renderer_of(r)) ? 's' : 'h';
+    }
+    const ssize_t written = write(fds[1], &answer, 1);
+    _exit(written == 1 ? 0 : 1);  // no clean-up: X and GL go with the process
+  }
+  close(fds[1]);
+  pid_ = pid;
+  answer_fd_ = fds[0];
+}
+
+bool GlProbe::says_software() {
+  if (pid_ < 0) return false;
+  char answer = '?';
+  pollfd ready{answer_fd_, POLLIN, 0};
+  if (poll(&ready, 1, 3000) != 1 || read(answer_fd_, &answer, 1) != 1) answer = '?';
+  close(answer_fd_);
+  kill(pid_, SIGKILL);  // it has answered or is stuck: either way it is done
+  while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return answer == 's';
+}
 
 window::Modifiers modifiers_of(Uint16 mod) {
   window::Modifiers m;
@@ -148,6 +224,10 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   }
   const QuietStderr quiet;
   SDL_LogSetOutputFunction(discard_log, nullptr);
+  // A renderer the user asked for by SDL_RENDER_DRIVER needs no probe; nor do the invisible
+  // drivers of the tests, which have no GL.
+  GlProbe probe;
+  if (!options.allow_invisible_display && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe.start();
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -188,8 +268,20 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   set_icon();
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // GL on the processor (no GPU driver) costs many times SDL's own software renderer for the
+  // same picture: then SDL's software renderer draws it.
+  if (!probe.says_software())
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
+      window::is_software_rasteriser(gl_renderer_of(renderer_))) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // Straight into the window's X image, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     error = std::string("в окне нельзя рисовать: ") + SDL_GetError();
     return false;
