@@ -330,5 +330,3 @@ window.zgrScreen = () => {
 window.zgrWaiting = () => zgrPage.waiting && zgrPage.events.length === 0;
 window.zgrFiles = () => zgrPictureNames();
 window.zgrSynced = () => zgrSyncChain;
-window.zgrUploadBytes = (name, bytes) => zgrUpload(new File([bytes], name));
-window.zgrPicturePng = (name) => zgrPictureToPng(name);

@@ -166,25 +166,34 @@ test('editor: a saved picture survives a reload and loads back', async (ctx) => 
   await page.close();
 });
 
-test('editor: a PNG put into the directory becomes zgr-convert\'s picture, and downloads as PNG', async (ctx) => {
-  const png = zgrRunScreen(ctx.work, 'picture', WINDOW_E2E_KEYS).png;
+test('editor: the page\'s controls put a PNG in as zgr-convert\'s picture and download it as file and PNG', async (ctx) => {
+  const png = zgrRunScreen(ctx.work, 'bild', WINDOW_E2E_KEYS).png;
   run(zgrConvert, [png, path.join(ctx.work, 'converted.zgr')], ctx.work);
   const want = fs.readFileSync(path.join(ctx.work, 'converted.zgr'));
+  const downloads = path.join(ctx.work, 'downloads');
+  fs.mkdirSync(downloads);
   const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await editorIdle(page);
-  const name = await page.evaluate((bytes) => window.zgrUploadBytes('bild.png', new Uint8Array(bytes)),
-    Array.from(fs.readFileSync(png)));
-  expect(name === 'bild.zgr', 'the PNG was stored as ' + name);
+  // The file input of "Положить файл в каталог…".
+  await (await page.$('#upload')).uploadFile(png);
+  await page.waitForFunction(() => /bild\.zgr/.test(document.getElementById('file-message').textContent),
+    { timeout: 10000 });
   const got = await page.evaluate(() => Array.from(FS.readFile('/zgr/bild.zgr')));
   expect(Buffer.from(got).equals(want), 'the stored picture differs from zgr-convert\'s');
-  // Downloaded as a PNG it has the picture's pixels.
-  const back = await page.evaluate(async () => {
-    const blob = await window.zgrPicturePng('bild.zgr');
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    return Array.from(bytes);
-  });
-  const backFile = path.join(ctx.work, 'back.png');
-  fs.writeFileSync(backFile, Buffer.from(back));
+  expect(await page.$eval('#file-list', (l) => l.value) === 'bild.zgr', 'the new file is not chosen in the list');
+  const downloaded = async (name) => {
+    const file = path.join(downloads, name);
+    for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
+    expect(fs.existsSync(file), name + ' was not downloaded');
+    return fs.readFileSync(file);
+  };
+  await page.click('#download-file');
+  expect((await downloaded('bild.zgr')).equals(want), 'the downloaded picture file differs');
+  await page.click('#download-png');
+  const back = await downloaded('bild.png');
+  // The downloaded PNG shows the picture's pixels (both decoded by the browser).
   const pixelsDiffer = await page.evaluate(async (a, b) => {
     const load = async (bytes) => {
       const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: 'image/png' }));
@@ -199,12 +208,22 @@ test('editor: a PNG put into the directory becomes zgr-convert\'s picture, and d
     let n = 0;
     for (let i = 0; i < x.length; ++i) if (x[i] !== y[i]) ++n;
     return n;
-  }, back, Array.from(fs.readFileSync(png)));
+  }, Array.from(back), Array.from(fs.readFileSync(png)));
   expect(pixelsDiffer === 0, `the downloaded PNG differs from the uploaded one (${pixelsDiffer})`);
-  // Not a picture, not a PNG: refused.
-  const refused = await page.evaluate(() => window.zgrUploadBytes('note.txt', new Uint8Array([65, 66, 67]))
-    .then(() => '', (e) => e.message));
-  expect(/не файл картинки/.test(refused), 'a text file was not refused: ' + refused);
+  // Neither a picture nor a PNG, or a PNG larger than the screen: refused with a message.
+  const text = path.join(ctx.work, 'note.txt');
+  fs.writeFileSync(text, 'ABC');
+  await (await page.$('#upload')).uploadFile(text);
+  await page.waitForFunction(() => /не файл картинки/.test(document.getElementById('file-message').textContent),
+    { timeout: 10000 });
+  const big = path.join(ctx.work, 'big.png');
+  run(zgrConvert, [path.join(ctx.work, 'converted.zgr'), big, '--scale', '2'], ctx.work);
+  await (await page.$('#upload')).uploadFile(big);
+  await page.waitForFunction(() => /не больше 320x200/.test(document.getElementById('file-message').textContent),
+    { timeout: 10000 });
+  expect(!(await page.evaluate(() => window.zgrFiles())).includes('big.zgr'), 'the large PNG was stored');
+  expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  await cdp.detach();
   await page.close();
 });
 
