@@ -26,9 +26,14 @@ check "cpack built zgr and typer" test -f "$zgr_deb" -a -f "$typer_deb"
 [ "$failures" -eq 0 ] || { ls "$scratch/out"; exit 1; }
 
 # lintian's errors and warnings (E:, W:) fail; its informational and pedantic notes are shown.
-lintian -I -E --pedantic "$zgr_deb" "$typer_deb" >"$scratch/lintian.log" 2>/dev/null
+# Its status also fails the check when lintian itself could not run (2).
+lintian -I -E --pedantic --fail-on error,warning "$zgr_deb" "$typer_deb" >"$scratch/lintian.log" \
+  2>"$scratch/lintian.err"
+lintian_status=$?
 cat "$scratch/lintian.log"
-check "lintian reports no error or warning" bash -c "! grep -q '^[EW]: ' '$scratch/lintian.log'"
+grep -v 'running with root privileges' "$scratch/lintian.err"
+check "lintian ran and reports no error or warning" \
+  bash -c "[ $lintian_status -eq 0 ] && ! grep -q '^[EW]: ' '$scratch/lintian.log'"
 
 field() { dpkg-deb -f "$1" "$2"; }
 check "zgr is in section graphics" test "$(field "$zgr_deb" Section)" = graphics
