@@ -122,6 +122,7 @@ function zgrSync() {
   zgrSyncChain = zgrSyncChain.then(() => new Promise((resolve) => {
     FS.syncfs(false, (err) => {
       if (err) console.error('zgr: cannot keep the pictures in the browser storage', err);
+      zgrRefreshList();
       resolve();
     });
   }));
@@ -266,13 +267,20 @@ function zgrRefreshList() {
   const list = document.getElementById('file-list');
   if (!list) return;
   const chosen = list.value;
+  const names = zgrPictureNames();
   list.textContent = '';
-  zgrPictureNames().forEach((n) => {
+  names.forEach((n) => {
     const o = document.createElement('option');
     o.value = o.textContent = n;
     list.appendChild(o);
   });
-  if (chosen) list.value = chosen;
+  if (!names.length) {
+    const o = document.createElement('option');
+    o.value = '';
+    o.textContent = '(каталог пуст)';
+    list.appendChild(o);
+  }
+  if (names.includes(chosen)) list.value = chosen;
 }
 
 function zgrSetUpPage() {
