@@ -1,6 +1,7 @@
 // Runs the real typer on a pseudo-terminal and measures what a user would notice: time from
-// start to the complete start screen, bytes written per falling step, and processor time
-// while letters fall and while the game is paused.
+// start to the complete start screen, bytes written per falling step, processor time while
+// letters fall and while the game is paused, with the sound off and then on, and the memory
+// and threads it holds (the sound library is loaded only when the tone is first on).
 //
 //   typer-measure [PATH-TO-TYPER]
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,37 @@ double cpu_ms() {
   return ns / 1e6;
 }
 
+// A field of /proc/PID/status, such as VmRSS.
+std::string status_field(const char* name) {
+  std::ifstream in("/proc/" + std::to_string(child) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name, 0) == 0) {
+      const auto value = line.find_first_not_of(" \t", line.find(':') + 1);
+      return value == std::string::npos ? "" : line.substr(value);
+    }
+  return "?";
+}
+
+bool sound_library_loaded() {
+  std::ifstream in("/proc/" + std::to_string(child) + "/maps");
+  const std::string maps(std::istreambuf_iterator<char>(in), {});
+  return maps.find("libSDL2") != std::string::npos;
+}
+
+void report_weight(const char* when) {
+  std::printf("%s: resident %s, threads %s, sound library %s\n", when,
+              status_field("VmRSS").c_str(), status_field("Threads").c_str(),
+              sound_library_loaded() ? "loaded" : "not loaded");
+}
+
+// Processor time in ms per second over span.
+double cpu_rate(std::chrono::milliseconds span) {
+  const double before = cpu_ms();
+  const auto start = Clock::now();
+  read_for(span);
+  return (cpu_ms() - before) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 void type(const char* keys) {
   [[maybe_unused]] ssize_t n = write(master, keys, std::char_traits<char>::length(keys));
 }
@@ -93,13 +126,16 @@ int main(int argc, char** argv) {
   const double startup_ms =
       std::chrono::duration<double, std::milli>(chunks.back().at - started).count();
   const std::size_t start_bytes = output.size();
+  const double waiting_cpu = cpu_rate(std::chrono::milliseconds(3000));
+  report_weight("waiting at the start screen");
 
-  // Falling: 'x' misses, so the first letter falls through its 23 steps of 252 ms.
+  // Falling: 'x' misses, so the first letter falls through its 23 steps of 252 ms: ten of
+  // them silent, a few with the tone, the rest in the pauses between.
   chunks.clear();
   type("x");
   const double cpu_before_fall = cpu_ms();
   const auto fall_start = Clock::now();
-  read_for(std::chrono::milliseconds(252 * 20));
+  read_for(std::chrono::milliseconds(252 * 10));
   const double fall_cpu = cpu_ms() - cpu_before_fall;
   const double fall_s = std::chrono::duration<double>(Clock::now() - fall_start).count();
   // One burst of output per step: chunks closer than 50 ms belong together.
@@ -117,13 +153,25 @@ int main(int argc, char** argv) {
   // Paused: nothing should run at all.
   type(" ");
   read_for(std::chrono::milliseconds(600));
-  const double cpu_before_pause = cpu_ms();
-  read_for(std::chrono::milliseconds(3000));
-  const double pause_cpu = cpu_ms() - cpu_before_pause;
+  const double pause_cpu = cpu_rate(std::chrono::milliseconds(3000));
+  report_weight("paused, sound never on");
+
+  // The same with the tone switched on (Enter), which loads the sound library.
+  type(" ");
+  read_for(std::chrono::milliseconds(300));
+  type("\r");
+  read_for(std::chrono::milliseconds(600));
+  const double fall_sound_cpu = cpu_rate(std::chrono::milliseconds(1500));
+  type(" ");
+  read_for(std::chrono::milliseconds(600));
+  const double pause_sound_cpu = cpu_rate(std::chrono::milliseconds(3000));
+  report_weight("paused, sound on");
 
   type(" ");
   read_for(std::chrono::milliseconds(300));
-  type("\x1by");
+  type("\x1b");  // Esc alone: an Esc with a key right behind it is Alt and that key
+  read_for(std::chrono::milliseconds(300));
+  type("y");
   int status = 0;
   read_for(std::chrono::milliseconds(500));
   waitpid(child, &status, 0);
@@ -132,8 +180,10 @@ int main(int argc, char** argv) {
   if (!steps.empty())
     std::printf("bytes per falling step: median %zu, min %zu, max %zu over %zu steps\n",
                 steps[steps.size() / 2], steps.front(), steps.back(), steps.size());
-  std::printf("processor time while falling: %.2f ms per second\n", fall_cpu / fall_s);
-  std::printf("processor time while paused: %.3f ms over 3 s\n", pause_cpu);
+  std::printf("processor time, sound off: waiting %.3f, falling %.2f, paused %.3f ms per second\n",
+              waiting_cpu, fall_cpu / fall_s, pause_cpu);
+  std::printf("processor time, sound on: falling %.2f, paused %.3f ms per second\n", fall_sound_cpu,
+              pause_sound_cpu);
   std::printf("exit status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }

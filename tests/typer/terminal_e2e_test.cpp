@@ -305,6 +305,53 @@ TEST(TerminalEndToEnd, StartScreenHitAndExitWithEscY) {
   t.expect_usable_terminal();
 }
 
+// Sound only when asked: until Enter switches the tone on, typer has one thread, no sound
+// library mapped and no audio device open; then SDL is loaded and plays (to a file here).
+TEST(TerminalEndToEnd, TheSoundLibraryIsLoadedOnlyWhenTheToneIsSwitchedOn) {
+  REQUIRE_TMUX();
+  Tmux t("sound");
+  const fs::path sound = t.dir() / "sound.raw";
+  t.start("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + shell_quote(sound.string()) + " " + kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  auto threads = [&] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator(proc + "/task")) ++n;
+    return n;
+  };
+  auto open_devices = [&] {
+    std::string devices;
+    for (const auto& fd : fs::directory_iterator(proc + "/fd")) {
+      std::error_code ec;
+      const std::string target = fs::read_symlink(fd.path(), ec).string();
+      if (target.rfind("/dev/snd", 0) == 0 || target == sound.string()) devices += target + " ";
+    }
+    return devices;
+  };
+  t.keys("x");  // a miss: the letters fall, silent
+  std::this_thread::sleep_for(600ms);
+  EXPECT_EQ(threads(), 1);
+  EXPECT_EQ(read_file(proc + "/maps").find("libSDL2"), std::string::npos);
+  EXPECT_EQ(read_file(proc + "/maps").find("libasound"), std::string::npos);
+  EXPECT_EQ(open_devices(), "");
+  EXPECT_FALSE(fs::exists(sound));
+
+  t.keys("Enter");  // the tone on
+  ASSERT_TRUE(t.wait_for([&](const std::string&) {
+    std::error_code ec;
+    return fs::file_size(sound, ec) > 0 && !ec;
+  })) << "nothing was played";
+  EXPECT_NE(read_file(proc + "/maps").find("libSDL2"), std::string::npos);
+  EXPECT_GT(threads(), 1);
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  t.expect_usable_terminal();
+}
+
 TEST(TerminalEndToEnd, ColoursDegradeToBoldOnAnEightColourTerminal) {
   REQUIRE_TMUX();
   Tmux t("eight");

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,9 +34,9 @@ TEST(SdlTone, PlaysTheAskedPitchRetunesAndFallsSilent) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
     SdlTone tone;
+    tone.set_tone(440);  // opens the device
     for (int i = 0; i < 200 && !tone.playing(); ++i) std::this_thread::sleep_for(10ms);
     ASSERT_TRUE(tone.playing()) << "the disk audio driver did not open";
-    tone.set_tone(440);
     std::this_thread::sleep_for(400ms);
     tone.set_tone(880);
     std::this_thread::sleep_for(400ms);
@@ -63,6 +65,37 @@ TEST(SdlTone, PlaysTheAskedPitchRetunesAndFallsSilent) {
   const double high = frequency(samples, first + span * 6 / 10, first + span * 9 / 10, 48000);
   EXPECT_NEAR(low, 440, 440 * 0.05);
   EXPECT_NEAR(high, 880, 880 * 0.05);
+}
+
+std::string self_file(const char* name) {
+  std::ifstream in(std::string("/proc/self/") + name);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+int own_threads() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++n;
+  return n;
+}
+
+// Until a tone is asked for, nothing of sound exists in the process; silence asks for none.
+TEST(SdlTone, LoadsNoLibraryAndStartsNoThreadBeforeTheFirstTone) {
+  if (self_file("maps").find("libSDL2") != std::string::npos)
+    GTEST_SKIP() << "an earlier test in this process has loaded SDL already";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    SdlTone tone;
+    tone.set_tone(0);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(own_threads(), 1);
+    EXPECT_EQ(self_file("maps").find("libSDL2"), std::string::npos);
+    EXPECT_EQ(self_file("maps").find("libasound"), std::string::npos);
+    tone.set_tone(200);
+    for (int i = 0; i < 200 && !tone.playing(); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(tone.playing());
+    EXPECT_NE(self_file("maps").find("libSDL2"), std::string::npos);
+  }
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST(SdlTone, WithoutAnyAudioDeviceStaysSilentAndNeverBlocks) {

@@ -1,7 +1,11 @@
+// SDL is not linked: it is loaded the first time the tone is switched on, so a game that never
+// sounds loads no sound library, starts no thread and opens no audio device.
 #include "sdl_tone.h"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdint>
@@ -11,17 +15,54 @@ namespace typer {
 namespace {
 
 constexpr std::int16_t kAmplitude = 6000;
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kAlsaLibrary = "libasound.so.2";
 
 // ALSA reports a missing sound card on stderr, in the middle of the game's screen.
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 void quiet_sdl(void*, int, SDL_LogPriority, const char*) {}
+
+// The few SDL functions the tone needs, looked up in the loaded library.
+struct Sdl {
+  decltype(&SDL_SetHint) set_hint = nullptr;
+  decltype(&SDL_LogSetOutputFunction) log_set_output_function = nullptr;
+  decltype(&SDL_Init) init = nullptr;
+  decltype(&SDL_Quit) quit = nullptr;
+  decltype(&SDL_OpenAudioDevice) open_audio_device = nullptr;
+  decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
+  decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
+
+  template <typename F>
+  static bool find(void* library, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(library, name));
+    return f != nullptr;
+  }
+  bool load() {
+    void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr && find(library, "SDL_SetHint", set_hint) &&
+           find(library, "SDL_LogSetOutputFunction", log_set_output_function) &&
+           find(library, "SDL_Init", init) && find(library, "SDL_Quit", quit) &&
+           find(library, "SDL_OpenAudioDevice", open_audio_device) &&
+           find(library, "SDL_PauseAudioDevice", pause_audio_device) &&
+           find(library, "SDL_CloseAudioDevice", close_audio_device);
+  }
+};
+
+// SDL's ALSA driver loads the same library; its error handler is set before SDL probes.
+void quiet_alsa_library() {
+  void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using SetHandler = int (*)(snd_lib_error_handler_t);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(quiet_alsa);
+}
 
 }  // namespace
 
 // SDL keeps a few small allocations (hints, log state) past SDL_Quit; in a leak-checking build
 // they are not ours to fix.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\n";
+  return "leak:libSDL2\nleak:libasound\n";
 }
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";
@@ -30,7 +71,8 @@ extern "C" const char* __lsan_default_options() {
 struct SdlTone::Impl {
   std::atomic<int> hz{0};
   std::atomic<bool> playing{false};
-  SDL_AudioDeviceID device = 0;  // written by the opener thread, read after join
+  Sdl sdl;                       // filled by the opener thread, read after join
+  SDL_AudioDeviceID device = 0;  // likewise
   int rate = 48000;
   double phase = 0;  // audio thread only
   std::thread opener;
@@ -56,11 +98,16 @@ struct SdlTone::Impl {
   }
 
   void open() {
-    snd_lib_error_set_handler(quiet_alsa);
-    SDL_LogSetOutputFunction(quiet_sdl, nullptr);
+    // Signals are the main thread's business; SDL's threads inherit this mask.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    quiet_alsa_library();
+    if (!sdl.load()) return;
+    sdl.log_set_output_function(quiet_sdl, nullptr);
     // SDL's own SIGINT/SIGTERM handlers would swallow Ctrl+C and kill.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_AUDIO) != 0) return;
+    sdl.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl.init(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = 48000;
@@ -69,32 +116,32 @@ struct SdlTone::Impl {
     want.samples = 512;
     want.callback = &Impl::fill;
     want.userdata = this;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device = sdl.open_audio_device(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0) {
-      SDL_Quit();  // no device: nor any of SDL's threads (the ALSA hot-plug watch) either
+      sdl.quit();  // no device: nor any of SDL's threads (the ALSA hot-plug watch) either
       return;
     }
     rate = have.freq;
-    SDL_PauseAudioDevice(device, 0);
+    sdl.pause_audio_device(device, 0);
     playing = true;
   }
 };
 
-SdlTone::SdlTone() : impl_(std::make_unique<Impl>()) {
-  impl_->opener = std::thread([impl = impl_.get()] { impl->open(); });
-}
+SdlTone::SdlTone() : impl_(std::make_unique<Impl>()) {}
 
 SdlTone::~SdlTone() {
   impl_->hz = 0;
-  impl_->opener.join();
+  if (impl_->opener.joinable()) impl_->opener.join();
   if (impl_->device != 0) {
-    SDL_CloseAudioDevice(impl_->device);
-    SDL_Quit();
+    impl_->sdl.close_audio_device(impl_->device);
+    impl_->sdl.quit();
   }
 }
 
 void SdlTone::set_tone(int hz) {
   impl_->hz.store(hz < 0 ? 0 : hz, std::memory_order_relaxed);
+  if (hz > 0 && !impl_->opener.joinable())
+    impl_->opener = std::thread([impl = impl_.get()] { impl->open(); });
 }
 
 bool SdlTone::playing() const {
