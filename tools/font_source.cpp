@@ -30,7 +30,7 @@ BuiltFont build_font(const std::vector<std::string>& design_files) {
   for (const auto& [code, picture] : font.pictures) {
     const std::string s = trace_glyph(picture);
     const RenderedGlyph r = render_glyph(s);
-    if (r.failure || r.pixels != picture.pixels || r.pen_end != Pixel{picture.advance, 0})
+    if (r.failure || r.pixels != picture.pixels || r.pen_end != Pixel{kAdvance, 0})
       throw FontSourceError(picture.source + ": traced string \"" + s +
                             "\" does not redraw the picture");
     if (s.size() > 255) throw FontSourceError(picture.source + ": draw string too long");

@@ -18,7 +18,7 @@ struct BuiltFont {
 };
 
 // Reads the design files, traces each glyph and checks that DRAW reproduces its picture and
-// advance exactly. Throws FontSourceError naming the glyph on any failure.
+// 4-pixel advance exactly. Throws FontSourceError naming the glyph on any failure.
 BuiltFont build_font(const std::vector<std::string>& design_files);
 
 }  // namespace zgr::tools

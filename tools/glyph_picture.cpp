@@ -31,7 +31,7 @@ std::vector<std::string> split_lines(std::string_view text) {
   throw FontSourceError(where + ": " + what);
 }
 
-// "== C [from N] [advance N]", or "== 0xHH" for a code whose character cannot be written.
+// "== C [from N]", or "== 0xHH" for a code whose character cannot be written.
 GlyphPicture parse_header(const std::string& line, const std::string& where) {
   GlyphPicture g;
   g.source = where;
@@ -57,8 +57,6 @@ GlyphPicture parse_header(const std::string& line, const std::string& where) {
     if (!(rest >> value)) fail(where, "option " + key + " needs a number");
     if (key == "from") {
       g.from = value;
-    } else if (key == "advance") {
-      g.advance = value;
     } else {
       fail(where, "unknown option " + key);
     }
@@ -97,9 +95,8 @@ std::map<std::uint8_t, GlyphPicture> parse_glyph_pictures(std::string_view text,
       }
     }
     if (g.pixels.empty()) fail(where, "glyph draws nothing");
-    if (g.advance < 1) fail(where, "advance must be positive");
     for (const Pixel& p : g.pixels)
-      if (p.first >= g.advance) fail(where, "pixels reach the next character's origin");
+      if (p.first >= kAdvance) fail(where, "pixels reach the next character's origin");
     if (glyphs.count(g.code)) fail(where, "character defined twice");
     glyphs.emplace(g.code, std::move(g));
   }

@@ -17,13 +17,15 @@ namespace zgr::tools {
 inline constexpr int kTopRow = -7;
 inline constexpr int kBottomRow = 2;
 inline constexpr int kPictureRows = kBottomRow - kTopRow + 1;
+// Every glyph leaves the pen 4 pixels right of its origin: the pitch every layout of the editor
+// counts with. Letters wider than 3 columns may use the 4th, the gap before the next origin.
+inline constexpr int kAdvance = 4;
 
 using Pixel = std::pair<int, int>;  // (x, y)
 
 struct GlyphPicture {
   std::uint8_t code = 0;  // CP866
   std::set<Pixel> pixels;
-  int advance = 4;     // where the pen ends, on the base row
   int from = 0;        // column of the picture's first column
   int width = 0;       // picture columns
   std::string source;  // "file:line" of the header, for messages

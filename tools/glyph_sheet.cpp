@@ -1,8 +1,9 @@
 // zgr-glyph-sheet FONT.typ SHEET.png TEXTS.png [LINES.txt LINES.png] -- pictures of a font file
-// for a person to judge: SHEET shows every glyph in a code chart at 4x, each on its shaded
+// for a person to judge: SHEET shows every glyph in a code chart, each on its shaded
 // character cell with the point where it leaves the pen; TEXTS shows the editor's own texts laid
 // out as the editor lays them out (name box, prompts, choosers, error boxes, help page); LINES
-// draws each line of a UTF-8 text file, 10 rows apart, to try out a design.
+// draws each line of a UTF-8 text file, 10 rows apart, to try out a design. All are drawn
+// with the window's pixel shape, 5:6.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -18,7 +19,8 @@ namespace zgr::tools {
 namespace {
 using namespace zgr::texts;
 
-constexpr int kScale = 4;
+// Each screen pixel 5 wide and 6 high: the shape it has in the editor's 4:3 window.
+constexpr int kScaleX = 5, kScaleY = 6;
 
 // Code chart: 16 columns (low hex digit) by 14 rows (high digit 2..F).
 constexpr int kCellW = 12, kCellH = 13;
@@ -193,9 +195,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const GlyphTable glyphs = glyph_table_from(read_font_fields(read_all(argv[1])));
-  if (!glyph_chart(glyphs).write_png(argv[2], kScale, true) ||
-      !texts_sheet(glyphs).write_png(argv[3], kScale, false) ||
-      (argc == 6 && !lines_sheet(glyphs, read_all(argv[4])).write_png(argv[5], kScale, false))) {
+  if (!glyph_chart(glyphs).write_png(argv[2], kScaleX, kScaleY, true) ||
+      !texts_sheet(glyphs).write_png(argv[3], kScaleX, kScaleY, false) ||
+      (argc == 6 &&
+       !lines_sheet(glyphs, read_all(argv[4])).write_png(argv[5], kScaleX, kScaleY, false))) {
     std::fprintf(stderr, "zgr-glyph-sheet: cannot write the sheets\n");
     return 1;
   }

@@ -183,7 +183,7 @@ std::string trace_glyph(const GlyphPicture& glyph) {
     out += (go_back ? "n" : "") + drawn_move(pen, far);
     if (!go_back) pen = far;
   }
-  out += blank_move(pen, {glyph.advance, 0});
+  out += blank_move(pen, {kAdvance, 0});
   return out;
 }
 

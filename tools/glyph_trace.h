@@ -9,7 +9,7 @@
 namespace zgr::tools {
 
 // A draw string of U D L R E F G H moves with B and N prefixes only (no M, so no comma), in
-// lower case, drawing every pixel of the picture and no other, ending at (advance, 0).
+// lower case, drawing every pixel of the picture and no other, ending at (kAdvance, 0).
 std::string trace_glyph(const GlyphPicture& glyph);
 
 }  // namespace zgr::tools

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     screen[i] = static_cast<std::uint8_t>(bytes[7 + i]);
   zgr::tools::Canvas canvas(320, 200);
   canvas.blit(screen, 0, 0, 320, 200, 0, 0, true);
-  if (!canvas.write_png(argv[2], 4, true)) {
+  if (!canvas.write_png(argv[2], 4, 4, true)) {
     std::fprintf(stderr, "zgr-picture-sheet: cannot write %s\n", argv[2]);
     return 1;
   }

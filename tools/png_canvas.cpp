@@ -46,7 +46,7 @@ void Canvas::blit(const rt::DisplayMemory& screen, int sx, int sy, int w, int h,
   }
 }
 
-bool Canvas::write_png(const std::string& path, int scale, bool grid) const {
+bool Canvas::write_png(const std::string& path, int scale_x, int scale_y, bool grid) const {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -57,15 +57,17 @@ bool Canvas::write_png(const std::string& path, int scale, bool grid) const {
     return false;
   }
   png_init_io(png, f);
-  const int w = width_ * scale, h = height_ * scale;
+  const int w = width_ * scale_x, h = height_ * scale_y;
   png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      Rgb c = kPalette[at(x / scale, y / scale)];
-      if (grid && scale > 2 && (x % scale == scale - 1 || y % scale == scale - 1)) c = darker(c);
+      Rgb c = kPalette[at(x / scale_x, y / scale_y)];
+      if (grid && scale_x > 2 && scale_y > 2 &&
+          (x % scale_x == scale_x - 1 || y % scale_y == scale_y - 1))
+        c = darker(c);
       row[x * 3] = c.r;
       row[x * 3 + 1] = c.g;
       row[x * 3 + 2] = c.b;

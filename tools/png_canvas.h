@@ -32,9 +32,10 @@ class Canvas {
   void blit(const rt::DisplayMemory& screen, int sx, int sy, int w, int h, int dx, int dy,
             bool opaque);
 
-  // Writes the canvas magnified `scale` times; with `grid`, the last row and column of every
-  // magnified pixel are darkened. Returns false when the file cannot be written.
-  bool write_png(const std::string& path, int scale, bool grid) const;
+  // Writes the canvas with each pixel scale_x wide and scale_y high; with `grid`, the last row
+  // and column of every magnified pixel are darkened. Returns false when the file cannot be
+  // written.
+  bool write_png(const std::string& path, int scale_x, int scale_y, bool grid) const;
 
  private:
   int width_, height_;

@@ -145,8 +145,8 @@ TEST(FontFile, GlyphsStayInTheirCellsAndEndAtTheNextOrigin) {
     if (glyphs()[c].empty()) continue;
     const RenderedGlyph r = render_glyph(glyphs()[c]);
     EXPECT_FALSE(r.failure) << code_name(c);
-    EXPECT_EQ(r.pen_end.second, 0) << code_name(c) << " leaves the base row";
-    EXPECT_GE(r.pen_end.first, 4) << code_name(c);
+    // Every layout counts 4 pixels a character, the wide letters included.
+    EXPECT_EQ(r.pen_end, (Pixel{4, 0})) << code_name(c) << " does not advance 4 pixels";
     for (const Pixel& p : r.pixels) {
       EXPECT_GE(p.second, -7) << code_name(c);
       EXPECT_LE(p.second, 2) << code_name(c);
@@ -227,7 +227,8 @@ TEST(EditorTexts, ErrorMessagesFitTheirBoxes) {
   for (std::string_view m : kErrorMessages) {
     const std::string text = cp866::from_utf8(m) + cp866::from_utf8(kErrorSuffix);
     const int l = static_cast<int>(text.size());
-    expect_inside(text_pixels(312 - 4 * l, 8, text), {308 - 4 * l + 1, 0, 319, 9}, std::string(m));
+    // Right-aligned by 4 pixels a character, the message ends before column 312.
+    expect_inside(text_pixels(312 - 4 * l, 8, text), {308 - 4 * l + 1, 0, 311, 9}, std::string(m));
   }
 }
 

@@ -25,12 +25,11 @@ std::string picture(int w, std::initializer_list<Pixel> pixels, int from = 0) {
 }
 
 TEST(GlyphPictures, ReadsHeaderOptionsAndPixels) {
-  const auto glyphs = parse_glyph_pictures(
-      "; comment\n== Ж from -1 advance 5\n" + picture(5, {{-1, 0}, {3, -6}}, -1), "t");
+  const auto glyphs =
+      parse_glyph_pictures("; comment\n== Ж from -1\n" + picture(5, {{-1, 0}, {3, -6}}, -1), "t");
   ASSERT_EQ(glyphs.count(0x86), 1u);  // Ж in CP866
   const GlyphPicture& g = glyphs.at(0x86);
   EXPECT_EQ(g.from, -1);
-  EXPECT_EQ(g.advance, 5);
   EXPECT_EQ(g.pixels, (std::set<Pixel>{{-1, 0}, {3, -6}}));
 }
 
@@ -49,6 +48,7 @@ TEST(GlyphPictures, RefusesMalformedBlocks) {
       {"empty picture", "== A\n" + picture(3, {})},
       {"pixel at the next origin", "== A\n" + picture(5, {{4, 0}})},
       {"unknown option", "== A wide 2\n" + good},
+      {"an advance of its own", "== A advance 5\n" + good},
       {"character twice", "== A\n" + good + "== A\n" + good},
       {"no printable code", "== \xe2\x82\xac\n" + good},  // the euro sign is not in CP866
   };
@@ -61,17 +61,17 @@ TEST(GlyphTrace, RedrawsRandomPicturesExactly) {
   std::mt19937 rng(20240601);
   for (int round = 0; round < 300; ++round) {
     GlyphPicture g;
-    g.advance = 4 + static_cast<int>(rng() % 3);
+    g.from = -static_cast<int>(rng() % 2);
     const int density = 1 + static_cast<int>(rng() % 6);
     for (int y = kTopRow; y <= kBottomRow; ++y)
-      for (int x = 0; x < g.advance; ++x)
+      for (int x = g.from; x < kAdvance; ++x)
         if (static_cast<int>(rng() % 8) < density) g.pixels.insert({x, y});
     if (g.pixels.empty()) g.pixels.insert({0, 0});
     const std::string s = trace_glyph(g);
     const RenderedGlyph r = render_glyph(s);
     ASSERT_FALSE(r.failure) << s;
     ASSERT_EQ(r.pixels, g.pixels) << "round " << round << ": " << s;
-    ASSERT_EQ(r.pen_end, (Pixel{g.advance, 0})) << s;
+    ASSERT_EQ(r.pen_end, (Pixel{kAdvance, 0})) << s;
     ASSERT_EQ(s.find_first_not_of("udlrefghbn0123456789"), std::string::npos) << s;
   }
 }
