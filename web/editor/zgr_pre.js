@@ -29,6 +29,7 @@ const zgrPage = {
   events: [],
   wakers: [],
   waiting: false,  // the editor sleeps until a key comes, its screen drawn
+  frames: 0,       // frames drawn on the canvas
   canvas: null,
   context: null,
   image: null,
@@ -61,6 +62,7 @@ const zgrPage = {
     });
   },
   show(pointer) {
+    ++this.frames;
     this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 200 * 4));
     this.context.putImageData(this.image, 0, 0);
   },

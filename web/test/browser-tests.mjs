@@ -140,6 +140,53 @@ test('editor: the window test\'s keys give zgr-run\'s screen; Ctrl+Q ends it', a
   await page.close();
 });
 
+test('editor: the browser\'s shortcuts do not act on the canvas; F11 is full screen; idle draws nothing', async (ctx) => {
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  // dispatchEvent returns false when the page's handler cancelled the browser's default.
+  const notCancelled = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const keys = [['KeyS', 's', { ctrlKey: true }], ['KeyQ', 'q', { ctrlKey: true }],
+      ['KeyP', 'p', { ctrlKey: true }], ['KeyF', 'f', { ctrlKey: true }], ['KeyR', 'r', { ctrlKey: true }],
+      ['F5', 'F5', {}], ['F1', 'F1', {}], ['F3', 'F3', {}], ['F12', 'F12', {}], ['AltLeft', 'Alt', { altKey: true }],
+      ['ControlLeft', 'Control', { ctrlKey: true }], ['Backspace', 'Backspace', {}], ['Tab', 'Tab', {}],
+      ['Slash', '/', {}], ['Quote', "'", {}], ['Space', ' ', {}]];
+    return keys.filter(([code, key, mods]) => {
+      const down = new KeyboardEvent('keydown', { code, key, ...mods, bubbles: true, cancelable: true });
+      const kept = canvas.dispatchEvent(down);
+      canvas.dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true, cancelable: true }));
+      return kept;
+    }).map(([code]) => code);
+  });
+  expect(notCancelled.length === 0, 'the browser would act on ' + notCancelled.join(', '));
+  await page.reload();
+  await editorIdle(page);
+  // While the editor waits for a key nothing is drawn.
+  const frames = await page.evaluate(async () => {
+    const before = Module.zgrPage.frames;
+    await new Promise((r) => setTimeout(r, 500));
+    return Module.zgrPage.frames - before;
+  });
+  expect(frames === 0, `${frames} frames drawn while the editor waited`);
+  // F11 is the page's own key: the editor hears nothing of it.
+  await page.evaluate(() => {
+    const page = Module.zgrPage, push = page.push;
+    window.keysPushed = 0;
+    page.push = function (e) { ++window.keysPushed; return push.call(this, e); };
+  });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+  const shape = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return r.width / r.height;
+  });
+  expect(Math.abs(shape - 4 / 3) < 0.01, `in full screen the screen's shape is ${shape}`);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 });
+  expect(await page.evaluate(() => window.keysPushed) === 0, 'F11 reached the editor');
+  await page.close();
+});
+
 // Save "kot", reload the page, load "kot" again.
 const SAVE_KEYS = ['Esc', 'Enter', 'Right', 'Right', 'Right', 'Down', 'Down', 'Right', 'Right', 'Esc',
   'Left', 'Left', 'Enter', 'kot', 'Enter'];
