@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "cp866.h"
-#include "files/png_writer.h"
+#include "png_writer.h"
 #include "runtime/files.h"
 #include "runtime/keymap.h"
 

@@ -74,12 +74,13 @@ class ScriptTest : public ::testing::Test {
   // checks after its end pass by not running.
   void run() {
     const script::Outcome outcome = run_allowing_end();
-    if (outcome == script::Outcome::EditorEnded)
+    if (outcome == script::Outcome::EditorEnded) {
       ADD_FAILURE() << "the editor ended during script line " << session_->current_line() << " of "
                     << script_.steps.size() << "; " << checks_queued_ - checks_run_
                     << " queued check(s) did not run";
-    else
+    } else {
       EXPECT_EQ(checks_run_, checks_queued_) << "queued checks that did not run";
+    }
   }
 
   // For the tests that end the editor on purpose: fails unless the editor ended in the script's
@@ -88,9 +89,10 @@ class ScriptTest : public ::testing::Test {
   void run_to_end() {
     const script::Outcome outcome = run_allowing_end();
     EXPECT_EQ(outcome, script::Outcome::EditorEnded) << "the editor went on after the script";
-    if (outcome == script::Outcome::EditorEnded && !script_.steps.empty())
+    if (outcome == script::Outcome::EditorEnded && !script_.steps.empty()) {
       EXPECT_EQ(session_->current_line(), script_.steps.back().line)
           << "the editor ended before the script's last step";
+    }
     EXPECT_EQ(checks_run_, checks_queued_) << "queued checks that did not run";
   }
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "files/png_writer.h"
+#include "png_writer.h"
 #include "runtime/keymap.h"
 #include "script_fixture.h"
 

@@ -1,9 +1,9 @@
 // png_writer.h -- the screen as an indexed 2-bit PNG in the default palette (0 #000000,
-// 1 #55FFFF, 2 #FF55FF, 3 #FFFFFF), one PNG pixel a screen pixel. Used by zgr-run and tests.
+// 1 #55FFFF, 2 #FF55FF, 3 #FFFFFF), one PNG pixel a screen pixel, by the converter's encoder.
+// Used by zgr-run's png command and its tests; the editor itself writes no PNG.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "runtime/display_memory.h"
@@ -12,7 +12,5 @@ namespace zgr {
 
 // Encodes the screen; returns an empty vector when libpng refuses.
 std::vector<std::uint8_t> encode_screen_png(const rt::DisplayMemory& screen);
-// Writes the encoded screen to a file; false when encoding or writing failed.
-bool write_screen_png(const std::string& path, const rt::DisplayMemory& screen);
 
 }  // namespace zgr
