@@ -349,9 +349,20 @@ test('game: a few steps give typer-run\'s cells and colours; a Russian key hits 
   const steps = [[], ['Space'], ['"x"', 'Space'], ['"x"', 'Tab'], ['"x"', 'Space']];
   const first = typerRunDumps(ctx.work, steps);
   const page = await openPage(ctx.browser, ctx.base + 'typer.html');
-  const type = async (words) => {
-    for (const w of words) await page.keyboard.press(w === 'Space' ? ' ' : w === 'Tab' ? 'Tab' : w === 'Esc' ? 'Escape' : w.replace(/"/g, ''));
-  };
+  // The keys of a step reach the page in one go, as typer-run queues them at one moment: the
+  // second must be there before the game's next step ends.
+  const type = (words) => page.evaluate((events) => {
+    const cells = document.getElementById('cells');
+    for (const e of events) {
+      cells.dispatchEvent(new KeyboardEvent('keydown', { ...e, bubbles: true, cancelable: true }));
+      cells.dispatchEvent(new KeyboardEvent('keyup', { ...e, bubbles: true, cancelable: true }));
+    }
+  }, words.map((w) => {
+    const named = { Space: ['Space', ' '], Tab: ['Tab', 'Tab'], Esc: ['Escape', 'Escape'], Enter: ['Enter', 'Enter'] }[w];
+    if (named) return { code: named[0], key: named[1] };
+    const ch = w.replace(/"/g, '');
+    return { code: RUSSIAN_KEYS[ch] || 'Key' + ch.toUpperCase(), key: ch };
+  }));
   for (let i = 0; i < steps.length; ++i) {
     await type(steps[i]);
     await gameWaits(page);
@@ -367,19 +378,19 @@ test('game: a few steps give typer-run\'s cells and colours; a Russian key hits 
   // Then the tone on (Enter) for a step, and the exit question.
   const all = [...steps, ['"x"', `"${letter}"`, 'Space'], ['"x"', 'Enter', 'Space'], ['"x"', 'Esc']];
   const want = typerRunDumps(ctx.work, all);
-  await page.keyboard.press('x');
-  await pressWithLayout(page, RUSSIAN_KEYS[letter], letter, 0);
-  await page.keyboard.press(' ');
+  // The letter's key with the Russian layout's character, as the page gets it from a desktop
+  // switched to Russian.
+  await type(['"x"', `"${letter}"`, 'Space']);
   await gameWaits(page);
   let got = await gameDump(page);
   // Judged at the end of row 2: a hit scores (24 - 2) * 10.
   expect(/ 220 /.test(got.split('\n').slice(0, 25).join('\n')), `the Russian ${letter} was no hit:\n${got}`);
   expect(got === want[steps.length], `after the Russian ${letter} the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length]}`);
-  await type(['x', 'Enter', 'Space']);
+  await type(['"x"', 'Enter', 'Space']);
   await gameWaits(page);
   got = await gameDump(page);
   expect(got === want[steps.length + 1], `after a step with the tone the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 1]}`);
-  await type(['x', 'Esc']);
+  await type(['"x"', 'Esc']);
   await gameWaits(page);
   got = await gameDump(page);
   expect(got === want[steps.length + 2], `at the exit question the cells differ from typer-run's:\n${got}\n--- typer-run:\n${want[steps.length + 2]}`);
