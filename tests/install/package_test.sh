@@ -44,6 +44,8 @@ check "zgr depends on SDL and libpng" \
 check "zgr does not depend on curses" bash -c "! dpkg-deb -f '$zgr_deb' Depends | grep -q 'ncurses'"
 check "typer depends on curses" bash -c "dpkg-deb -f '$typer_deb' Depends | grep -q 'libncursesw6'"
 check "typer does not depend on libpng" bash -c "! dpkg-deb -f '$typer_deb' Depends | grep -q 'libpng'"
+# The game loads SDL only when its tone is first switched on: it plays without it.
+check "typer does not depend on SDL" bash -c "! dpkg-deb -f '$typer_deb' Depends | grep -q 'sdl'"
 check "typer recommends SDL for its tone" \
   bash -c "dpkg-deb -f '$typer_deb' Recommends | grep -q 'libsdl2-2.0-0'"
 
@@ -56,6 +58,8 @@ for pkg in zgr typer; do
 done
 expected_zgr="/usr/bin/zgr /usr/bin/zgr-convert /usr/share/zgr/zgr.typ /usr/share/zgr/zgr.scr
   /usr/share/applications/zgr.desktop /usr/share/icons/hicolor/scalable/apps/zgr.svg
+  /usr/share/icons/hicolor/16x16/apps/zgr.png /usr/share/icons/hicolor/32x32/apps/zgr.png
+  /usr/share/icons/hicolor/48x48/apps/zgr.png
   /usr/share/man/man1/zgr.1.gz /usr/share/man/man1/zgr-convert.1.gz
   /usr/share/man/ru/man1/zgr.1.gz /usr/share/man/ru/man1/zgr-convert.1.gz
   /usr/share/doc/zgr/copyright /usr/share/doc/zgr/changelog.Debian.gz"
