@@ -1,6 +1,8 @@
 // typer: the falling-letters typing game in an 80x25 terminal, with its tone through SDL audio.
+#include <iconv.h>
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,37 @@
 #include "game.h"
 
 namespace {
+
+// A message (UTF-8 in the source) in the locale's character set; what the set lacks comes out
+// transliterated or as "?".
+std::string in_locale_charset(const std::string& utf8) {
+  const char* charset = nl_langinfo(CODESET);
+  if (std::strcmp(charset, "UTF-8") == 0) return utf8;
+  iconv_t cd = iconv_open((std::string(charset) + "//TRANSLIT").c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t in_left = utf8.size();
+  while (in_left > 0) {
+    char* to = buffer;
+    std::size_t to_left = sizeof buffer;
+    const std::size_t r = iconv(cd, &in, &in_left, &to, &to_left);
+    out.append(buffer, to);
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {  // not convertible: skip it
+      out += '?';
+      ++in;
+      --in_left;
+      while (in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) ++in, --in_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+void print(std::FILE* to, const std::string& utf8) {
+  std::fputs(in_locale_charset(utf8).c_str(), to);
+}
 
 constexpr const char* kUsage =
     "Использование: typer [--help | --version]\n"
@@ -35,7 +68,7 @@ int handle_arguments(int argc, char** argv) {
   if (argc < 2) return -1;
   const std::string arg = argv[1];
   if (argc == 2 && arg == "--help") {
-    std::fputs(kUsage, stdout);
+    print(stdout, kUsage);
     return 0;
   }
   if (argc == 2 && arg == "--version") {
@@ -43,7 +76,7 @@ int handle_arguments(int argc, char** argv) {
     return 0;
   }
   const std::string& bad = (arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg;
-  std::fprintf(stderr, "typer: неизвестный параметр «%s»\nПодробнее: typer --help\n", bad.c_str());
+  print(stderr, "typer: неизвестный параметр «" + bad + "»\nПодробнее: typer --help\n");
   return 2;
 }
 
@@ -52,7 +85,7 @@ int play() {
   std::string error;
   auto terminal = typer::TerminalDevice::open({}, error);
   if (!terminal) {
-    std::fprintf(stderr, "typer: %s\n", error.c_str());
+    print(stderr, "typer: " + error + "\n");
     return 1;
   }
   typer::SdlTone tone;
@@ -73,9 +106,11 @@ int play() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Box characters and Russian input need a UTF-8 character type; C.UTF-8 is always there.
+  // The terminal speaks the locale's character set (UTF-8, KOI8-R, CP866, ...). Only a locale
+  // with none of its own (C, POSIX, or one that is not installed) gets UTF-8, which
+  // C.UTF-8 always has: under plain ASCII the frames and Russian input would be lost.
   std::setlocale(LC_ALL, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   if (const int code = handle_arguments(argc, argv); code >= 0) return code;
   const int code = play();

@@ -17,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "console/ascii_shapes.h"
 #include "cp866.h"
 #include "fixed_cells.h"
+#include "letters.h"
 #include "session.h"
 
 namespace typer {
@@ -232,8 +234,12 @@ TextScreen expected_start_screen() {
   return s.screen();
 }
 
-// Cells of the pane that differ from want (only the cells no game event changes, if asked).
-void expect_screen(Tmux& t, const TextScreen& want, bool fixed_cells_only) {
+// Cells of the pane that differ from want (only the cells no game event changes, if asked);
+// shown_as gives the character a glyph is expected to show as (the terminal's charset may
+// lack some).
+void expect_screen(
+    Tmux& t, const TextScreen& want, bool fixed_cells_only,
+    char32_t (*shown_as)(char32_t) = [](char32_t c) { return c; }) {
   const auto shown = parse_capture(t.capture("-e -N"));
   ASSERT_GE(shown.size(), 25u);
   int wrong = 0;
@@ -245,8 +251,8 @@ void expect_screen(Tmux& t, const TextScreen& want, bool fixed_cells_only) {
       const ShownCell& got = shown[r - 1][c - 1];
       const int fg = terminal_colour(cell.attr & 0x0F);
       const int bg = terminal_colour((cell.attr >> 4) & 0x07);
-      const bool same =
-          got.ch == cp866::glyph(cell.ch) && got.bg == bg && (cell.ch == ' ' || got.fg == fg);
+      const bool same = got.ch == shown_as(cp866::glyph(cell.ch)) && got.bg == bg &&
+                        (cell.ch == ' ' || got.fg == fg);
       if (!same && ++wrong <= 5)
         ADD_FAILURE() << "cell " << c << "," << r << ": want U+" << std::hex
                       << int(cp866::glyph(cell.ch)) << " fg " << std::dec << fg << " bg " << bg
@@ -349,6 +355,18 @@ TEST(TerminalEndToEnd, TheSoundLibraryIsLoadedOnlyWhenTheToneIsSwitchedOn) {
   ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
   ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  t.expect_usable_terminal();
+}
+
+// A locale with no character set of its own keeps the frames and Russian texts: UTF-8.
+TEST(TerminalEndToEnd, ThePlainCLocaleDrawsInUtf8) {
+  REQUIRE_TMUX();
+  Tmux t("clocale");
+  t.start("LC_ALL=C LANG=C " + kTyper);
+  expect_start_screen(t);
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
   t.expect_usable_terminal();
 }
 
@@ -498,6 +516,70 @@ TEST(TerminalEndToEnd, BurstsOfStopsAndContinuesLeaveTheModesAsTheyWere) {
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
   t.expect_usable_terminal();
 }
+
+// A terminal in another character set (luit between tmux and the game, a locale built for
+// the test): the start screen in that set, with the nearest ASCII shapes where it has no
+// frames or shades, and a Russian letter typed in it hits the Russian letter.
+struct Charset {
+  const char* name;
+  const char* locale;
+  const char* luit_encoding;
+  bool has_frames;
+};
+
+class Charsets : public ::testing::TestWithParam<Charset> {};
+
+TEST_P(Charsets, StartScreenAndARussianHit) {
+  REQUIRE_TMUX();
+  const Charset& c = GetParam();
+  int status = -1;
+  run_command("command -v luit localedef >/dev/null 2>&1", &status);
+  if (status != 0) GTEST_SKIP() << "luit or localedef is not installed";
+  Tmux t(c.name);
+  const std::string charset = std::string(c.locale).substr(std::string(c.locale).find('.') + 1);
+  const std::string made = run_command("localedef -i ru_RU -f " + charset + " " +
+                                           shell_quote((t.dir() / c.locale).string()) + " 2>&1",
+                                       &status);
+  if (status != 0) GTEST_SKIP() << "localedef cannot make " << c.locale << ": " << made;
+  t.start("LOCPATH=" + shell_quote(t.dir().string()) + " LC_ALL=" + c.locale + " luit -encoding " +
+          shell_quote(c.luit_encoding) + " -- " + kTyper);
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  if (c.has_frames) {
+    expect_start_screen(t);
+  } else {
+    expect_screen(t, expected_start_screen(), false,
+                  [](char32_t g) { return g >= 0x2500 && g <= 0x259F ? nearest_ascii(g) : g; });
+  }
+  // Tab as the start key: Russian; after the message the second letter of the run falls.
+  std::uint32_t seed = 0;
+  next_letter(seed, 0);
+  const int russian = next_letter(seed, 1);
+  std::string typed;
+  cp866::append_utf8(typed, cp866::glyph(static_cast<std::uint8_t>(lower_case_of(russian))));
+  t.keys("Tab");
+  ASSERT_TRUE(t.wait_for_text("Переключитесь на русский")) << t.capture();
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Переключитесь") == std::string::npos;
+  })) << t.capture();
+  t.keys(shell_quote(typed));
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 4).find_first_of("123456789") != std::string::npos;
+  })) << "no hit with "
+      << typed << "\n"
+      << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  t.expect_usable_terminal();
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Charsets,
+                         ::testing::Values(Charset{"KOI8R", "ru_RU.KOI8-R", "KOI8-R", true},
+                                           Charset{"ISO88595", "ru_RU.ISO-8859-5", "ISO8859-5",
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct WayOut {
   const char* name;

@@ -4,6 +4,7 @@
 // stays in the terminal after the exit.
 #include "terminal_device.h"
 
+#include "ascii_shapes.h"
 #include "console.h"
 #include "cp866.h"
 #include "key_codes.h"
@@ -27,9 +28,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace typer {
@@ -289,10 +293,12 @@ struct TerminalDevice::Impl {
   int cursor_row = 1;
   std::uint64_t presented_version = ~0ull;
   ToneOutput* tone = nullptr;
-  bool released = false;     // given back for a stop; taken again on the way on
-  bool interrupted = false;  // the screen came back after a stop or a too-small window
-  KeyQueue early;            // keys read while resting, in the order they came
+  bool released = false;             // given back for a stop; taken again on the way on
+  bool interrupted = false;          // the screen came back after a stop or a too-small window
+  KeyQueue early;                    // keys read while resting, in the order they came
+  std::array<wchar_t, 256> shown{};  // what each CP866 byte is written as
 
+  void choose_glyphs();
   void make_reset_string();
   void give_back();
   void take_back();
@@ -375,7 +381,7 @@ void TerminalDevice::Impl::paint() {
       if (painted_valid && c == p) continue;
       short pair = 0;
       const attr_t attrs = attrs_of(c.attr, pair);
-      const wchar_t glyph[2] = {static_cast<wchar_t>(cp866::glyph(c.ch)), 0};
+      const wchar_t glyph[2] = {shown[c.ch], 0};
       cchar_t cc;
       setcchar(&cc, glyph, attrs, pair, nullptr);
       mvwadd_wch(stdscr, row, col, &cc);
@@ -387,11 +393,27 @@ void TerminalDevice::Impl::paint() {
   wrefresh(stdscr);
 }
 
+// The terminal writes what the locale's character set holds; the rest takes its ASCII shape.
+wchar_t representable(wchar_t c) {
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (std::wcrtomb(bytes, c, &state) != static_cast<std::size_t>(-1)) return c;
+  return static_cast<wchar_t>(nearest_ascii(static_cast<char32_t>(c)));
+}
+
+void TerminalDevice::Impl::choose_glyphs() {
+  for (int b = 0; b < 256; ++b)
+    shown[b] = representable(static_cast<wchar_t>(cp866::glyph(static_cast<std::uint8_t>(b))));
+}
+
 void TerminalDevice::Impl::show_too_small() {
   werase(stdscr);
   int row = 0;
-  for (const wchar_t* line : kTooSmall)
-    if (row < LINES) mvwaddnwstr(stdscr, row++, 0, line, COLS);
+  for (const wchar_t* line : kTooSmall) {
+    std::wstring text(line);
+    for (wchar_t& c : text) c = representable(c);
+    if (row < LINES) mvwaddnwstr(stdscr, row++, 0, text.c_str(), COLS);
+  }
   wmove(stdscr, row < LINES ? row : LINES - 1, 0);
   wrefresh(stdscr);
   painted_valid = false;
@@ -593,6 +615,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   }
 
   auto impl = std::make_unique<Impl>();
+  impl->choose_glyphs();
   impl->in_fd = in_fd;
   impl->out_fd = out_fd;
   impl->own_process = options.own_process;
