@@ -1,5 +1,5 @@
-// The best-results table of one run: its panel rows, the name field and the sorted insertion.
-// Used by the game loop at start-up and at game over.
+// best_results.h -- the best-results table of one run: its panel rows, the name field and the
+// sorted insertion. Used by the game loop at start-up and at game over.
 #pragma once
 
 #include <string>

@@ -40,9 +40,9 @@ int Game::run() {
     show_set_name(con_, state_);
     if (state_.step_delay > 100) state_.step_delay -= 4;
     switch (fall()) {
-      case Outcome::quit:
+      case Outcome::Quit:
         return 0;
-      case Outcome::lost:
+      case Outcome::Lost:
         game_over();
         break;
       default:
@@ -64,11 +64,11 @@ Game::Outcome Game::fall() {
       pause();
     } else if (con_.key_pressed()) {
       const Outcome outcome = judge(con_.read_key());
-      if (outcome != Outcome::carry_on) return outcome;
+      if (outcome != Outcome::CarryOn) return outcome;
     }
     con_.stop_tone();
   }
-  return Outcome::lost;
+  return Outcome::Lost;
 }
 
 // The keystroke rules, in their order.
@@ -81,7 +81,7 @@ Game::Outcome Game::judge(std::uint8_t k) {
     show_message(con_, state_.letter_set == 1 ? kSwitchToRussian.view() : kSwitchToLatin.view());
     con_.read_key();
     clear_message(con_);
-    return Outcome::new_letter;
+    return Outcome::NewLetter;
   }
   if (k == keys::kEnter) {
     state_.sound_enabled = static_cast<std::int16_t>(1 - state_.sound_enabled);
@@ -93,16 +93,16 @@ Game::Outcome Game::judge(std::uint8_t k) {
     show_message(con_, kExitQuestion);
     const std::uint8_t answer = con_.read_key();
     clear_message(con_);
-    if (answer == 'y' || answer == 'Y') return Outcome::quit;
+    if (answer == 'y' || answer == 'Y') return Outcome::Quit;
   }
   if (is_hit(k, state_.letter)) {
     con_.stop_tone();
     erase_letter(con_, state_.row);
     state_.score += (24 - state_.row) * 10;
     show_score(con_, state_);
-    return Outcome::new_letter;
+    return Outcome::NewLetter;
   }
-  return Outcome::carry_on;
+  return Outcome::CarryOn;
 }
 
 void Game::pause() {

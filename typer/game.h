@@ -1,4 +1,4 @@
-// The typing game's main procedure: start-up, the falling letters, the keystroke rules,
+// game.h -- the typing game's main procedure: start-up, the falling letters, the keystroke rules,
 // scoring, speed and game over. typer and typer-run run it on their console.
 #pragma once
 
@@ -21,7 +21,7 @@ class Game {
   const BestResults& best() const { return best_; }
 
  private:
-  enum class Outcome { carry_on, new_letter, lost, quit };
+  enum class Outcome { CarryOn, NewLetter, Lost, Quit };
 
   Outcome fall();
   Outcome judge(std::uint8_t k);

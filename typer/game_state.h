@@ -1,5 +1,5 @@
-// The typing game's program-wide state and its best-results table. Owned by Game; the screen
-// and table operations read it.
+// game_state.h -- the typing game's program-wide state and its best-results table. Owned by Game;
+// the screen and table operations read it.
 #pragma once
 
 #include <array>

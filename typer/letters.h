@@ -1,5 +1,5 @@
-// The letter generator and the two letter sets: which capital falls, which keys hit it.
-// Used by the game loop.
+// letters.h -- the letter generator and the two letter sets: which capital falls, which keys hit
+// it. Used by the game loop.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The game's fixed 80x25 screen: the start screen and the small drawing operations the game
-// loop and the best-results table change it with. Everything goes through the console.
+// screen.h -- the game's fixed 80x25 screen: the start screen and the small drawing operations the
+// game loop and the best-results table change it with. Everything goes through the console.
 #pragma once
 
 #include <array>

@@ -1,5 +1,5 @@
-// Test helper: the game on a virtual console with keys scheduled on the virtual clock, run
-// until it waits for a key that never comes, plus readers for the screen.
+// session.h -- test helper: the game on a virtual console with keys scheduled on the virtual clock,
+// run until it waits for a key that never comes, plus readers for the screen.
 #pragma once
 
 #include <cstdint>

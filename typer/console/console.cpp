@@ -34,7 +34,7 @@ void Console::check_events() {
 
 void Console::put_text(std::string_view cp866) {
   for (char c : cp866)
-    if (screen_.put(static_cast<std::uint8_t>(c)) == TextScreen::Effect::bell) device_.bell();
+    if (screen_.put(static_cast<std::uint8_t>(c)) == TextScreen::Effect::Bell) device_.bell();
 }
 
 void Console::clear_screen() {

@@ -1,4 +1,4 @@
-// The text console the typing game draws, reads keys, sounds and waits through.
+// console.h -- the text console the typing game draws, reads keys, sounds and waits through.
 // The game uses only these operations; a ConsoleDevice does the platform work.
 #pragma once
 

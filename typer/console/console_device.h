@@ -1,5 +1,5 @@
-// The platform side of the text console: what a back end (real terminal, virtual console)
-// supplies. Only the console calls these; the game never sees a device.
+// console_device.h -- the platform side of the text console: what a back end (real terminal,
+// virtual console) supplies. Only the console calls these; the game never sees a device.
 #pragma once
 
 #include <cstdint>

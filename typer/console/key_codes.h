@@ -1,5 +1,5 @@
-// Key codes as the console delivers them: CP866 characters, and the PC scan codes that follow
-// a 0 for cursor and function keys. Used by the game, the back ends and typer-run.
+// key_codes.h -- key codes as the console delivers them: CP866 characters, and the PC scan codes
+// that follow a 0 for cursor and function keys. Used by the game, the back ends and typer-run.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The falling tone through SDL2's audio subsystem alone (no window): a steady square wave,
-// retuned or silenced at once. SDL is loaded and the device opened, in the background, the
+// sdl_tone.h -- the falling tone through SDL2's audio subsystem alone (no window): a steady square
+// wave, retuned or silenced at once. SDL is loaded and the device opened, in the background, the
 // first time a tone is asked for; without either it stays silent. Used by typer.
 #pragma once
 

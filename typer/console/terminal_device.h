@@ -1,6 +1,6 @@
-// The real terminal back end (ncursesw): shows the 80x25 screen at the terminal's top-left,
-// reads keys as CP866 codes and PC scan codes, waits on a steady clock, and restores the
-// terminal on every way out. Used by typer and its measurements.
+// terminal_device.h -- the real terminal back end (ncursesw): shows the 80x25 screen at the
+// terminal's top-left, reads keys as CP866 codes and PC scan codes, waits on a steady clock, and
+// restores the terminal on every way out. Used by typer and its measurements.
 #pragma once
 
 #include <cstdio>

@@ -35,16 +35,16 @@ TextScreen::Effect TextScreen::put(std::uint8_t b) {
   ++version_;
   switch (b) {
     case 7:
-      return Effect::bell;
+      return Effect::Bell;
     case 8:
       if (column_ > 1) --column_;
-      return Effect::none;
+      return Effect::None;
     case 10:
       line_feed();
-      return Effect::none;
+      return Effect::None;
     case 13:
       column_ = 1;
-      return Effect::none;
+      return Effect::None;
     default:
       break;
   }
@@ -53,7 +53,7 @@ TextScreen::Effect TextScreen::put(std::uint8_t b) {
     column_ = 1;
     line_feed();
   }
-  return Effect::none;
+  return Effect::None;
 }
 
 }  // namespace typer

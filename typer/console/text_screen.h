@@ -1,5 +1,5 @@
-// The 80x25 text screen as memory: cells of a CP866 byte and an attribute, the cursor and the
-// current colours. Portable; the console writes it and the back ends only show it.
+// text_screen.h -- the 80x25 text screen as memory: cells of a CP866 byte and an attribute, the
+// cursor and the current colours. Portable; the console writes it and the back ends only show it.
 #pragma once
 
 #include <array>
@@ -19,7 +19,7 @@ struct Cell {
 class TextScreen {
  public:
   // What a written byte did besides (or instead of) showing a glyph.
-  enum class Effect { none, bell };
+  enum class Effect { None, Bell };
 
   TextScreen();
 

@@ -1,5 +1,5 @@
-// The virtual console: keys and actions scheduled on a virtual millisecond clock that never
-// sleeps, a log of tone events. Used by the tests and typer-run.
+// virtual_device.h -- the virtual console: keys and actions scheduled on a virtual millisecond
+// clock that never sleeps, a log of tone events. Used by the tests and typer-run.
 #pragma once
 
 #include <cstdint>
