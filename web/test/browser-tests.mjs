@@ -62,6 +62,15 @@ async function pressWithLayout(page, code, key, keyCode) {
   await cdp.detach();
 }
 
+// A Russian layout's letters by physical key.
+const RUSSIAN_KEYS = {
+  'й': 'KeyQ', 'ц': 'KeyW', 'у': 'KeyE', 'к': 'KeyR', 'е': 'KeyT', 'н': 'KeyY', 'г': 'KeyU',
+  'ш': 'KeyI', 'щ': 'KeyO', 'з': 'KeyP', 'х': 'BracketLeft', 'ъ': 'BracketRight', 'ф': 'KeyA',
+  'ы': 'KeyS', 'в': 'KeyD', 'а': 'KeyF', 'п': 'KeyG', 'р': 'KeyH', 'о': 'KeyJ', 'л': 'KeyK',
+  'д': 'KeyL', 'ж': 'Semicolon', 'э': 'Quote', 'я': 'KeyZ', 'ч': 'KeyX', 'с': 'KeyC', 'м': 'KeyV',
+  'и': 'KeyB', 'т': 'KeyN', 'ь': 'KeyM', 'б': 'Comma', 'ю': 'Period',
+};
+
 // Pixels of the page's canvas that differ from a PNG file (decoded by the browser itself).
 async function canvasDiff(page, pngFile) {
   const url = 'data:image/png;base64,' + fs.readFileSync(pngFile).toString('base64');
@@ -319,14 +328,6 @@ async function gameDump(page) {
   });
 }
 
-// A Russian layout's letters by physical key.
-const RUSSIAN_KEYS = {
-  'й': 'KeyQ', 'ц': 'KeyW', 'у': 'KeyE', 'к': 'KeyR', 'е': 'KeyT', 'н': 'KeyY', 'г': 'KeyU',
-  'ш': 'KeyI', 'щ': 'KeyO', 'з': 'KeyP', 'х': 'BracketLeft', 'ъ': 'BracketRight', 'ф': 'KeyA',
-  'ы': 'KeyS', 'в': 'KeyD', 'а': 'KeyF', 'п': 'KeyG', 'р': 'KeyH', 'о': 'KeyJ', 'л': 'KeyK',
-  'д': 'KeyL', 'ж': 'Semicolon', 'э': 'Quote', 'я': 'KeyZ', 'ч': 'KeyX', 'с': 'KeyC', 'м': 'KeyV',
-  'и': 'KeyB', 'т': 'KeyN', 'ь': 'KeyM', 'б': 'Comma', 'ю': 'Period',
-};
 
 // Runs typer-run on steps of keys (each a list of typer-run words, typed at once 2 s apart) and
 // returns its dump after each step.
