@@ -51,9 +51,12 @@ const work = scratchDir();
 const server = await serveSite(siteDir);
 const { browser, close } = await launchBrowser(work);
 const results = [];
+// A target is "< N": the figure is marked with whether it meets it.
 const report = (what, value, unit, target) => {
   results.push({ what, value, unit, target });
-  console.log(`${what}: ${value.toFixed(value < 10 ? 2 : 0)} ${unit} (target ${target})`);
+  const limit = /^< ([\d.]+)(?: \+ ([\d.]+))?/.exec(target);
+  const verdict = limit ? (value < Number(limit[1]) + Number(limit[2] || 0) ? ' ok' : ' MISSED') : '';
+  console.log(`${what}: ${value.toFixed(value < 10 ? 2 : 0)} ${unit} (target ${target})${verdict}`);
 };
 try {
   // --- the editor ---
