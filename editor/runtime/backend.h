@@ -26,8 +26,9 @@ class Backend {
   virtual ~Backend() = default;
   // Delivers every event that arrived since the last call, in order. Never blocks.
   virtual void poll_events(KeySink& sink) = 0;
-  // A key poll found nothing to do: show the screen if a frame is due and wait for input at
-  // most until the next frame. The headless back end hands control to its script here.
+  // A key poll found nothing to do: show the screen if a frame is due, then sleep until an
+  // event arrives (or, while a changed screen waits for its frame, until that frame). The
+  // runtime polls again right after. The headless back end hands control to its script here.
   virtual void idle(const DisplayMemory& screen) = 0;
   // Waits whole clock ticks of 1/18.2 s (virtual time when headless). Zero ticks is one step of
   // an animation: the window shows it at a pace the eye can follow, without slowing real work.

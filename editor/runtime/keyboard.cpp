@@ -66,7 +66,6 @@ void Keyboard::set_state(int trap, TrapState state) {
     case TrapState::On:
       if (t.state != TrapState::On) t.switched_on_order = ++on_counter_;
       t.state = TrapState::On;
-      pump();
       serve_pending();
       break;
     case TrapState::Stop:
@@ -98,6 +97,9 @@ std::string Keyboard::INKEY() {
     return "";
   }
   backend_.idle(screen_);
+  // What came in while the back end waited reaches the traps now, before the caller's next
+  // trap window, so switching traps never has to ask the back end itself.
+  pump();
   return "";
 }
 

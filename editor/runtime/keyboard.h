@@ -24,7 +24,8 @@
 // editor's Ctrl+Q (4, 0x10) still matches while Ctrl alone opens a chooser, and Ctrl+P types 0x10.
 // Losing the focus while it is held (Alt+Tab to another window) drops it undecided.
 //
-// Events are pulled from the back end at INKEY and when a trap is switched ON. INKEY keeps up to
+// Events are pulled from the back end at INKEY only, once before it looks and once after the
+// back end idled, so a trap window of many switches costs no look at the window. INKEY keeps up to
 // kBufferKeys keys (the old BIOS kept 15; scripts type far ahead, so the buffer is generous); a
 // press that finds it full is lost.
 #pragma once
@@ -67,8 +68,8 @@ class Keyboard : public KeySink {
   void define_key(int trap, std::uint8_t shift_byte, std::uint8_t scan_code);
   // ON KEY(n) GOSUB: binding changes neither the state nor a pending press.
   void bind(int trap, std::function<void()> handler);
-  // KEY(n) ON / OFF / STOP. Switching ON pulls events and serves pending presses of ON traps
-  // (throws ProgramEnd once the window was closed); OFF forgets a pending press.
+  // KEY(n) ON / OFF / STOP. Switching ON serves pending presses of ON traps; OFF forgets a
+  // pending press.
   void set_state(int trap, TrapState state);
   TrapState state(int trap) const;
 

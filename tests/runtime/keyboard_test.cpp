@@ -572,12 +572,15 @@ TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
   EXPECT_EQ(backend.idles, 1);
   EXPECT_EQ(keys.INKEY(), "");
   EXPECT_EQ(backend.idles, 2);
-  // A trap served in a window.
+  // A trap served in a window (its press was remembered at a poll, which is activity too).
   log_traps({11});
   keys.set_state(11, TrapState::Stop);
   backend.tap(scan::kUp);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(backend.idles, 2);
   keys.set_state(11, TrapState::On);
   keys.set_state(11, TrapState::Stop);
+  EXPECT_EQ(log, (std::vector<std::string>{"trap11"}));
   EXPECT_EQ(keys.INKEY(), "");
   EXPECT_EQ(backend.idles, 2);
   EXPECT_EQ(keys.INKEY(), "");
@@ -595,19 +598,31 @@ TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
   EXPECT_EQ(backend.idles, 5);
 }
 
-TEST_F(KeyboardTest, EventsArePulledAtInkeyAndWhenATrapIsSwitchedOn) {
-  keys.INKEY();
-  EXPECT_EQ(backend.polls, 1);
-  keys.set_state(11, TrapState::On);
+TEST_F(KeyboardTest, EventsArePulledAtInkeyOnlyAndAgainAfterItIdled) {
+  keys.INKEY();  // nothing there: it looks, idles, and looks again
   EXPECT_EQ(backend.polls, 2);
-  keys.set_state(11, TrapState::Stop);
+  for (int trap : {11, 12, 13, 14, 15}) keys.set_state(trap, TrapState::On);
+  for (int trap : {11, 12, 13, 14, 15}) keys.set_state(trap, TrapState::Stop);
   keys.set_state(11, TrapState::Off);
   keys.state(11);
   keys.shift_state();
-  EXPECT_EQ(backend.polls, 2);
+  EXPECT_EQ(backend.polls, 2) << "a trap window never asks the back end";
+  // A key that came in while it idled is pulled by the same INKEY, before the next window.
+  log_traps({13});
+  backend.on_idle = [this] {
+    backend.tap(scan::kRight);
+    backend.on_idle = nullptr;
+  };
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(backend.polls, 4);
+  keys.set_state(13, TrapState::On);
+  EXPECT_EQ(log, (std::vector<std::string>{"trap13"}));
+  backend.tap(0x1E);
+  EXPECT_EQ(keys.INKEY(), "a");
+  EXPECT_EQ(backend.polls, 5) << "no idle, no second look";
 }
 
-TEST_F(KeyboardTest, ClosingTheWindowEndsTheProgramAtTheNextPollOrWindow) {
+TEST_F(KeyboardTest, ClosingTheWindowEndsTheProgramAtThePollThatSeesIt) {
   backend.tap(0x1E);
   backend.close = true;
   try {
@@ -616,8 +631,13 @@ TEST_F(KeyboardTest, ClosingTheWindowEndsTheProgramAtTheNextPollOrWindow) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exit_code, 0);
   }
-  EXPECT_THROW(keys.set_state(11, TrapState::On), ProgramEnd);
   EXPECT_THROW(keys.INKEY(), ProgramEnd);
+}
+
+TEST_F(KeyboardTest, AWindowClosedWhileTheProgramWaitsEndsThatSameWait) {
+  backend.on_idle = [this] { backend.close = true; };
+  EXPECT_THROW(keys.INKEY(), ProgramEnd);
+  EXPECT_EQ(backend.idles, 1);
 }
 
 TEST_F(KeyboardTest, TheBufferKeepsManyKeysAndDropsThePressesThatFindItFull) {

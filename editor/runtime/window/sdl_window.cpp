@@ -456,9 +456,14 @@ void SdlWindow::present_if_due(const DisplayMemory& screen) {
 void SdlWindow::idle(const DisplayMemory& screen) {
   present_if_due(screen);
   if (!queue_.empty()) return;  // input came in during a wait: let the program see it
-  // Nothing to show before the next frame; wake for input or then, whichever is first.
-  wait_until(needs_frame(screen) ? next_frame_ : SteadyClock::now() + frame_interval_, screen,
-             true);
+  if (needs_frame(screen)) {
+    // A frame waits for its turn: wake for input or then, whichever is first.
+    wait_until(next_frame_, screen, true);
+    return;
+  }
+  // Nothing is due: sleep in the X connection until the window has something to say.
+  SDL_WaitEvent(nullptr);
+  collect_events();
 }
 
 void SdlWindow::wait_ticks(int ticks, const DisplayMemory& screen) {
