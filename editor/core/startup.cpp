@@ -22,39 +22,39 @@ void start_up(Editor& ed) {
   rt::Graphics& g = ed.gfx;
   EditorState& s = ed.state;
 
-  // 1-2. The graphics screen, cleared; memory-image files load into display memory itself.
+  // The graphics screen, cleared; memory-image files load into display memory itself.
   g.CLS();
-  // 3. Five blank screen banks.
+  // Five blank screen banks.
   for (int bank = 1; bank <= 5; ++bank) g.GET(0, 0, 319, 199, ed.bank_image[bank]);
-  // 4-5.
+  // The fill and border choices, the first menu page and the two paint tiles.
   s.fill_choice = 4;
   s.menu_page = 1;
   s.border_choice = 4;
   ed.tile_red_blue = {0x9A, 0xA9};
   ed.tile_red_white = {0xAB, 0xBC};
-  // 6. From here on every failing service reports through the one handler.
+  // From here on every failing service reports through the one handler.
   ed.rt.failures.install([&ed](int number) { handle_failure(ed, number); });
-  // 7-8.
+  // The item names of both menu pages, then the font.
   fill_menu_names(ed);
   load_font(ed);
-  // 9. The panel image, at the offset its header records.
+  // The panel image, at the offset its header records.
   ed.rt.files.BLOAD(rt::SystemPath{data_file_path("zgr.scr", ed.data_dirs)});
-  // 10-12. Cut out the slider, leave an empty track, keep the panel and the first picture's top.
+  // Cut out the slider, leave an empty track, keep the panel and the first picture's top.
   g.GET(13, 23, 19, 26, ed.slider_sprite);
   g.LINE(13, 23, 19, 26, 2, rt::LineStyle::FilledBox);
   g.GET(0, 0, 319, 29, ed.panel_strip);
   g.GET(0, 170, 319, 199, ed.saved_strip);
-  // 13. The credit line, centred on column 160.
+  // The credit line, centred on column 160.
   const std::string credit = cp866::from_utf8(texts::kCreditLine);
   draw_text(ed, 160 - 2 * static_cast<int>(credit.size()), 187, 0, 3, credit);
-  // 14. Glide the slider from item 1 to item 3.
+  // Glide the slider from item 1 to item 3.
   s.menu_item = kItemClear;
   for (int x = 13; x <= 60; ++x) {
     g.LINE(x, 23, x, 26, 2);
     g.PUT(x + 1, 23, ed.slider_sprite, rt::PutAction::Pset);
     ed.rt.clock.DELAY(0.02);
   }
-  // 15-16.
+  // The item's name in the box, then the cursor, pen, line, circle and bank state.
   show_item_name(ed);
   s.cursor_x = 160;
   s.cursor_y = 100;
@@ -66,7 +66,7 @@ void start_up(Editor& ed) {
   s.under_colour = 0;
   s.circle_aspect = 0.85f;
   s.current_bank = 1;
-  // 17. Key definitions in trap order; Ctrl+Q is bound as soon as it exists. All stay off.
+  // Key definitions in trap order; Ctrl+Q is bound as soon as it exists. All stay off.
   rt::Keyboard& k = ed.rt.keys;
   k.define_key(trap::kHome, 0, rt::scan::kHome);
   k.define_key(trap::kEnd, 0, rt::scan::kEnd);
@@ -78,7 +78,7 @@ void start_up(Editor& ed) {
   k.define_key(trap::kCtrl, 0, rt::scan::kCtrl);
   k.define_key(trap::kAlt, 0, rt::scan::kAlt);
   for (int bank = 1; bank <= 5; ++bank) k.bind(bank, [&ed, bank] { switch_bank(ed, bank); });
-  // 18. Editor::run enters menu mode through open_menu.
+  // Editor::run goes on into menu mode through open_menu.
 }
 
 }  // namespace zgr

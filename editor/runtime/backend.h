@@ -1,5 +1,6 @@
 // backend.h -- the platform layer under the runtime: shows display memory, supplies key events
-// and time. Two back ends fill it in: the SDL window (editor/window) and the headless one.
+// and time. Three back ends fill it in: the SDL window (editor/runtime/window), the browser
+// canvas (web/editor) and the headless one (headless_backend.h) that tests and harnesses use.
 #pragma once
 
 #include <cstdint>
