@@ -82,13 +82,14 @@ int handle_arguments(int argc, char** argv) {
 
 // The game from taking the terminal to giving it back; returns the exit code.
 int play() {
+  // The tone outlives the terminal, which silences it as it gives the terminal back.
+  typer::SdlTone tone;
   std::string error;
   auto terminal = typer::TerminalDevice::open({}, error);
   if (!terminal) {
     print(stderr, "typer: " + error + "\n");
     return 1;
   }
-  typer::SdlTone tone;
   terminal->set_tone_output(&tone);
 
   typer::Console console(*terminal);
