@@ -53,17 +53,29 @@ const std::vector<Pair>& pairs() {
       // Whole-screen PAINT of the empty screen, with a colour and with a tile.
       {"PaintWholeScreenColour", [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, 1, 3); },
-       [](Bench& b) { floors::fill_rows(b.screen, kCyan); }},
+       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kCyan); }},
       {"PaintWholeScreenTile", [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedBlue, 3); },
-       [](Bench& b) { floors::fill_rows(b.screen, kRedBlue); }},
+       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedBlue); }},
       // The other editor tile over a screen already tiled: every row is painted again.
       {"PaintOverTile", [](Bench& b) { b.screen = red_blue_screen; },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedWhite, 3); },
-       [](Bench& b) { floors::fill_rows(b.screen, kRedWhite); }},
+       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedWhite); }},
   };
   return all;
 }
+
+// Writing the rows alone, without looking at the screen: what no fill can beat (no pair).
+void BM_PaintRowWritesOnly(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    b.gfx.CLS();
+    floors::fill_rows(b.screen, kCyan);
+    benchmark::DoNotOptimize(b.screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond);
 
 void run_pair(benchmark::State& state, const Pair& p, bool floor) {
   Bench b;

@@ -44,6 +44,23 @@ std::uint8_t pixel_range(int first, int last) {
   return static_cast<std::uint8_t>((0xFFu >> (2 * first)) & (0xFFu << (6 - 2 * last)));
 }
 
+// Two bits set for each pixel of b that is not colour 0.
+std::uint8_t nonzero_pixels(std::uint8_t b) {
+  const unsigned low = (b | (b >> 1)) & 0x55u;
+  return static_cast<std::uint8_t>(low | (low << 1));
+}
+
+// One bit (the low bit of the pixel) for each pixel of the 8 bytes at p that has the colour
+// whose 4-pixel fill is `solid`; byte k of p gives bits 8k..8k+7.
+std::uint64_t colour_bits(const std::uint8_t* p, std::uint64_t solid) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  const std::uint64_t x = w ^ solid;
+  return ~(x | (x >> 1)) & 0x5555555555555555u;
+}
+
+constexpr int kRowBytes = kScreenWidth / 4;
+
 }  // namespace
 
 void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> tile, int border) {
@@ -56,41 +73,78 @@ void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> til
   draw_colour_ = colour;
 
   const std::uint8_t edge = static_cast<std::uint8_t>(border * 0x55);
-  const std::uint8_t solid = static_cast<std::uint8_t>(colour * 0x55);
-  auto pattern = [&](int py) {
-    return tile.empty() ? solid : tile[static_cast<std::size_t>(py) % tile.size()];
-  };
+  const std::uint64_t edge8 = edge * 0x0101010101010101u;
+  // The paint byte of every row, worked out once: a tile's rows repeat down the screen.
+  std::uint8_t row_paint[kScreenHeight];
+  if (tile.empty()) {
+    std::memset(row_paint, colour * 0x55, sizeof row_paint);
+  } else {
+    std::size_t k = 0;
+    for (std::uint8_t& p : row_paint) {
+      p = tile[k];
+      if (++k == tile.size()) k = 0;
+    }
+  }
   // A tile row of colour 0 never counts as paint already there, so the fill crosses it; only
   // then is a record of the pixels this fill has been through needed.
-  auto counts_as_painted = [&](int py) { return tile.empty() || pattern(py) != 0; };
   std::vector<std::uint8_t> visited;
 
-  // Fills the span through (sx, sy), a byte at a time; false when it was already painted.
+  // Fills the span through (sx, sy); false when it must not spread (a tile row of 0x00 that
+  // this fill has been through before and that it did not change).
   auto fill_span = [&](int sx, int sy, int& left, int& right) {
     std::uint8_t* row = screen_.data() + pixel_byte_offset(0, sy);
-    constexpr int kRowBytes = kScreenWidth / 4;
     const int home = sx >> 2, at = sx & 3;
 
+    // Right: the rest of the home byte, then 8 bytes at a time (the last 8 bytes of the row
+    // overlap what was looked at already, masked off).
     std::uint8_t stop = same_colour_mask(row[home], edge) & (at < 3 ? pixel_range(at + 1, 3) : 0);
     int i = home;
-    while (!stop && ++i < kRowBytes) stop = same_colour_mask(row[i], edge);
+    if (!stop) {
+      for (i = home + 1; i < kRowBytes; i += 8) {
+        const int from = i + 8 <= kRowBytes ? i : kRowBytes - 8;
+        const std::uint64_t z = colour_bits(row + from, edge8) & (~0ull << (8 * (i - from)));
+        if (z) {
+          i = from + std::countr_zero(z) / 8;
+          stop = same_colour_mask(row[i], edge);
+          break;
+        }
+      }
+    }
     right = i < kRowBytes ? 4 * i + first_pixel(stop) - 1 : kScreenWidth - 1;
 
+    // Left, the same way down to byte 0.
     stop = same_colour_mask(row[home], edge) & (at > 0 ? pixel_range(0, at - 1) : 0);
     i = home;
-    while (!stop && --i >= 0) stop = same_colour_mask(row[i], edge);
+    if (!stop) {
+      for (i = home - 1; i >= 0; i -= 8) {
+        const int from = i >= 7 ? i - 7 : 0;
+        const std::uint64_t z = colour_bits(row + from, edge8) & (~0ull >> (8 * (7 - (i - from))));
+        if (z) {
+          i = from + (63 - std::countl_zero(z)) / 8;
+          stop = same_colour_mask(row[i], edge);
+          break;
+        }
+      }
+    }
     left = i >= 0 ? 4 * i + last_pixel(stop) + 1 : 0;
 
-    const std::uint8_t paint = pattern(sy);
+    const std::uint8_t paint = row_paint[sy];
+    const int first = left >> 2, last = right >> 2;
+    const std::uint8_t first_mask = pixel_range(left & 3, first == last ? right & 3 : 3);
+    const std::uint8_t last_mask = pixel_range(0, right & 3);
+    const bool zero_row = !tile.empty() && paint == 0;
     bool changed = false;
-    for (int b = left >> 2; b <= right >> 2; ++b) {
-      const std::uint8_t m =
-          pixel_range(b == left >> 2 ? left & 3 : 0, b == right >> 2 ? right & 3 : 3);
-      const std::uint8_t now = static_cast<std::uint8_t>((row[b] & ~m) | (paint & m));
-      changed |= now != row[b];
-      row[b] = now;
+    if (zero_row) {
+      changed = (row[first] & first_mask) != 0;
+      for (int b = first + 1; b < last; ++b) changed |= row[b] != 0;
+      if (last > first) changed |= (row[last] & last_mask) != 0;
     }
-    if (counts_as_painted(sy)) return changed;
+    row[first] = static_cast<std::uint8_t>((row[first] & ~first_mask) | (paint & first_mask));
+    if (last > first) {
+      std::memset(row + first + 1, paint, static_cast<std::size_t>(last - first - 1));
+      row[last] = static_cast<std::uint8_t>((row[last] & ~last_mask) | (paint & last_mask));
+    }
+    if (!zero_row) return true;
     if (visited.empty()) visited.assign(kScreenWidth * kScreenHeight, 0);
     std::uint8_t* seen = visited.data() + sy * kScreenWidth + left;
     const std::size_t n = static_cast<std::size_t>(right - left + 1);
@@ -98,10 +152,24 @@ void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> til
     std::memset(seen, 1, n);
     return changed || fresh;
   };
+  // The first pixel at or right of px, up to `last`, that may start a span in row py: not the
+  // border, and changed by painting unless the row's paint is a tile row of 0x00. -1 if none.
+  auto next_seed = [&](const std::uint8_t* row, std::uint8_t paint, int px, int last) {
+    const bool zero_row = !tile.empty() && paint == 0;
+    for (int b = px >> 2; b <= last >> 2; ++b) {
+      std::uint8_t m = static_cast<std::uint8_t>(~same_colour_mask(row[b], edge));
+      if (!zero_row) m &= nonzero_pixels(row[b] ^ paint);
+      m &= pixel_range(b == px >> 2 ? px & 3 : 0, b == last >> 2 ? last & 3 : 3);
+      if (m) return 4 * b + first_pixel(m);
+    }
+    return -1;
+  };
+
   struct Job {
     int y, dir, left, right;  // row to scan, direction of travel, parent span on row y - dir
   };
   std::vector<Job> stack;
+  stack.reserve(64);
   int left, right;
   fill_span(x, y, left, right);  // the start span spreads even when already painted
   stack.push_back({y - 1, -1, left, right});
@@ -110,19 +178,18 @@ void Graphics::flood(int x, int y, int colour, std::span<const std::uint8_t> til
     const Job job = stack.back();
     stack.pop_back();
     if (job.y < 0 || job.y >= kScreenHeight) continue;
-    for (int px = job.left; px <= job.right; ++px) {
-      const int now = read_pixel(screen_, px, job.y);
-      if (now == border) continue;
-      const int paint = (pattern(job.y) >> (6 - 2 * (px & 3))) & 3;
-      if (now == paint && counts_as_painted(job.y)) continue;  // painting would not change it
+    const std::uint8_t* row = screen_.data() + pixel_byte_offset(0, job.y);
+    const std::uint8_t paint = row_paint[job.y];
+    for (int px = job.left; px <= job.right;) {
+      const int seed = next_seed(row, paint, px, job.right);
+      if (seed < 0) break;
       int l, r;
-      const bool spread = fill_span(px, job.y, l, r);
-      if (spread) {
+      if (fill_span(seed, job.y, l, r)) {
         stack.push_back({job.y + job.dir, job.dir, l, r});
         if (l < job.left) stack.push_back({job.y - job.dir, -job.dir, l, job.left - 1});
         if (r > job.right) stack.push_back({job.y - job.dir, -job.dir, job.right + 1, r});
       }
-      px = r;
+      px = r + 1;
     }
   }
 }
