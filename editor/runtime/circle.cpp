@@ -66,14 +66,39 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
   } else {
     // Steps y out from the x axis while the curve is steeper than 45 degrees, then steps x in
     // towards the y axis; each step takes the other coordinate nearest on the curve.
+    // Both steps keep the root's test incremental: k is right for v = num / den while
+    // (2k^2 - 2k + 1) den <= 2 num < (2k^2 + 2k + 1) den.
     const std::int64_t a2 = static_cast<std::int64_t>(rx) * rx;
     const std::int64_t b2 = static_cast<std::int64_t>(ry) * ry;
+    // x for each y: 2 num = 2 a2 (b2 - y^2) falls as y grows, so x only moves in.
     std::int64_t cx = rx;
+    std::int64_t twice_num = 2 * a2 * b2;
+    std::int64_t low = (2 * cx * cx - 2 * cx + 1) * b2;  // the left side for k = cx
     for (std::int64_t cy = 0; cy <= ry && cy * cy * (a2 + b2) < b2 * b2; ++cy) {
-      cx = square_rounded_root(a2 * (b2 - cy * cy), b2);
+      while (cx > 0 && low > twice_num) {
+        low -= 4 * (cx - 1) * b2;
+        --cx;
+      }
       plot4(cx, cy);
+      twice_num -= 2 * a2 * (2 * cy + 1);
     }
-    for (std::int64_t t = cx - 1; t >= 0; --t) plot4(t, square_rounded_root(b2 * (a2 - t * t), a2));
+    // y for each x: 2 num = 2 b2 (a2 - x^2) grows as x falls, so y only moves out.
+    if (cx > 0) {
+      std::int64_t t = cx - 1;
+      std::int64_t k = square_rounded_root(b2 * (a2 - t * t), a2);
+      twice_num = 2 * b2 * (a2 - t * t);
+      std::int64_t high = (2 * k * k + 2 * k + 1) * a2;  // the right side for k
+      for (;;) {
+        while (high <= twice_num) {
+          ++k;
+          high += 4 * k * a2;
+        }
+        plot4(t, k);
+        if (t == 0) break;
+        twice_num += 2 * b2 * (2 * t - 1);
+        --t;
+      }
+    }
   }
   draw_colour_ = colour & 3;
 }

@@ -39,16 +39,27 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
   std::int64_t t_last = ustep > 0 ? ulimit - 1 - u1 : u1;
   t_first = std::max<std::int64_t>(t_first, 0);
   t_last = std::min(t_last, du);
+  if (t_first > t_last) return;
+  // Offset across = t * dv / du rounded, halves down: (2 t dv + du - 1) / (2 du), divided once
+  // for the first t and then carried along as a remainder.
+  const std::int64_t den = 2 * std::max<std::int64_t>(du, 1);
+  const std::int64_t start = 2 * t_first * dv + du - 1;
+  std::int64_t off = du == 0 ? 0 : start / den;
+  std::int64_t rest = du == 0 ? 0 : start % den;
   for (std::int64_t t = t_first; t <= t_last; ++t) {
-    // Offset across = t * dv / du rounded, halves down.
-    const std::int64_t off = du == 0 ? 0 : (2 * t * dv + du - 1) / (2 * du);
     const std::int64_t v = v1 + vstep * off;
-    if (v < 0 || v >= vlimit) continue;
-    const int u = static_cast<int>(u1 + ustep * t);
-    if (steep)
-      write_pixel(screen_, static_cast<int>(v), u, colour);
-    else
-      write_pixel(screen_, u, static_cast<int>(v), colour);
+    if (v >= 0 && v < vlimit) {
+      const int u = static_cast<int>(u1 + ustep * t);
+      if (steep)
+        write_pixel(screen_, static_cast<int>(v), u, colour);
+      else
+        write_pixel(screen_, u, static_cast<int>(v), colour);
+    }
+    rest += 2 * dv;
+    if (rest >= den) {
+      rest -= den;
+      ++off;
+    }
   }
 }
 
