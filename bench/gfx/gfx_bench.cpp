@@ -27,15 +27,31 @@ struct Bench {
   DisplayMemory screen{};
   Failures failures;
   Graphics gfx{screen, failures};
+  ImageBuffer buffer{ImageBuffer::kWholeScreen};
 };
 
-// One benchmark case: what both sides start from, the service's way and the floor's way.
+// One benchmark case: what both sides start from (`prepare` once, `reset` before each run, and
+// timed with it), the service's way and the floor's way.
 struct Pair {
-  const char* name;
-  std::function<void(Bench&)> prepare;
-  std::function<void(Bench&)> service;
-  std::function<void(Bench&)> floor;
+  std::string name;
+  std::function<void(Bench&)> prepare, reset, service, floor;
 };
+
+void fill_pattern(DisplayMemory& screen) {
+  for (int i = 0; i < kDisplayBytes; ++i) screen[i] = static_cast<std::uint8_t>(i * 37 + 11);
+}
+
+// A 40-character line of text as draw_text makes it: a colour command and a glyph each.
+const std::vector<std::string>& text_run() {
+  static const std::vector<std::string> run = [] {
+    const char* glyphs[] = {"u6bd3r3bu3d6br2",         "nr3u3nr2u3r3bd6br2", "nu6r3br2",
+                            "bu1u4e1r1f1d4g1l1bl1br5", "nu6e3f3nu6br2",      "br4"};
+    std::vector<std::string> r;
+    for (int i = 0; i < 40; ++i) r.push_back(glyphs[i % 6]);
+    return r;
+  }();
+  return run;
+}
 
 const std::uint8_t kRedBlue[] = {0x9A, 0xA9};
 const std::uint8_t kRedWhite[] = {0xAB, 0xBC};
@@ -51,18 +67,59 @@ const std::vector<Pair>& pairs() {
   static const DisplayMemory red_blue_screen = tiled_screen();
   static const std::vector<Pair> all = {
       // Whole-screen PAINT of the empty screen, with a colour and with a tile.
-      {"PaintWholeScreenColour", [](Bench& b) { b.gfx.CLS(); },
+      {"PaintWholeScreenColour", nullptr, [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, 1, 3); },
        [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kCyan); }},
-      {"PaintWholeScreenTile", [](Bench& b) { b.gfx.CLS(); },
+      {"PaintWholeScreenTile", nullptr, [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedBlue, 3); },
        [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedBlue); }},
       // The other editor tile over a screen already tiled: every row is painted again.
-      {"PaintOverTile", [](Bench& b) { b.screen = red_blue_screen; },
+      {"PaintOverTile", nullptr, [](Bench& b) { b.screen = red_blue_screen; },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedWhite, 3); },
        [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedWhite); }},
+      {"LineLongDiagonal", nullptr, nullptr, [](Bench& b) { b.gfx.LINE(0, 0, 319, 199, 3); },
+       [](Bench& b) { floors::line(b.screen, 0, 0, 319, 199, 3); }},
+      {"EllipseRadius100Aspect85", nullptr, nullptr,
+       [](Bench& b) { b.gfx.CIRCLE(160, 100, 100, 3, 0.85f); },
+       [](Bench& b) { floors::ellipse(b.screen, 160, 100, 100, 85, 3); }},
+      {"DrawTextRun40", nullptr, [](Bench& b) { b.gfx.PSET(2, 100, 0); },
+       [](Bench& b) {
+         for (const std::string& g : text_run()) {
+           b.gfx.DRAW("c3");
+           b.gfx.DRAW(g);
+         }
+       },
+       [](Bench& b) {
+         static const std::vector<floors::Stroke> strokes = floors::strokes(text_run(), 2, 100);
+         floors::draw_strokes(b.screen, strokes, 3);
+       }},
+      {"GetPutShifted", [](Bench& b) { fill_pattern(b.screen); }, nullptr,
+       [](Bench& b) {
+         b.gfx.GET(1, 0, 318, 199, b.buffer);
+         b.gfx.PUT(2, 0, b.buffer, PutAction::Pset);
+       },
+       [](Bench& b) {
+         floors::get_shifted(b.screen, b.buffer.data());
+         floors::put_shifted(b.screen, b.buffer.data());
+       }},
   };
-  return all;
+  static const std::vector<Pair> with_puts = [] {
+    std::vector<Pair> v = all;
+    const char* actions[] = {"Pset", "Preset", "Xor", "Or", "And"};
+    for (int op = 0; op < 5; ++op)
+      v.push_back({std::string("GetPutFullScreen") + actions[op],
+                   [](Bench& b) { fill_pattern(b.screen); }, nullptr,
+                   [op](Bench& b) {
+                     b.gfx.GET(0, 0, 319, 199, b.buffer);
+                     b.gfx.PUT(0, 0, b.buffer, static_cast<PutAction>(op));
+                   },
+                   [op](Bench& b) {
+                     floors::get_screen(b.screen, b.buffer.data());
+                     floors::put_screen(b.screen, b.buffer.data(), op);
+                   }});
+    return v;
+  }();
+  return with_puts;
 }
 
 // Writing the rows alone, without looking at the screen: what no fill can beat (no pair).
@@ -79,9 +136,10 @@ BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond);
 
 void run_pair(benchmark::State& state, const Pair& p, bool floor) {
   Bench b;
+  if (p.prepare) p.prepare(b);
   const auto& work = floor ? p.floor : p.service;
   for (auto _ : state) {
-    p.prepare(b);
+    if (p.reset) p.reset(b);
     work(b);
     benchmark::DoNotOptimize(b.screen.data());
     benchmark::ClobberMemory();
@@ -90,27 +148,32 @@ void run_pair(benchmark::State& state, const Pair& p, bool floor) {
 
 void register_pairs() {
   for (const Pair& p : pairs()) {
-    benchmark::RegisterBenchmark((std::string("BM_") + p.name).c_str(), [&p](benchmark::State& s) {
+    benchmark::RegisterBenchmark(("BM_" + p.name).c_str(), [&p](benchmark::State& s) {
       run_pair(s, p, false);
     })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string("BM_") + p.name + "Floor").c_str(),
-                                 [&p](benchmark::State& s) { run_pair(s, p, true); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_" + p.name + "Floor").c_str(), [&p](benchmark::State& s) {
+      run_pair(s, p, true);
+    })->Unit(benchmark::kMicrosecond);
   }
 }
 
-// Every pair must leave the same display memory; prints the ones that do not.
+// Every pair must leave the same display memory and image buffer; prints the ones that do not.
 int check_floors() {
   int bad = 0;
   for (const Pair& p : pairs()) {
     Bench service, floor;
-    p.prepare(service);
-    p.prepare(floor);
+    for (Bench* b : {&service, &floor}) {
+      if (p.prepare) p.prepare(*b);
+      if (p.reset) p.reset(*b);
+    }
     p.service(service);
     p.floor(floor);
     int differ = 0;
     for (int i = 0; i < kDisplayBytes; ++i) differ += service.screen[i] != floor.screen[i];
-    std::printf("%s: %s\n", p.name, differ ? "DIFFERS" : "same display memory");
+    // What GET left in the image buffer must match too.
+    for (std::size_t i = 0; i < service.buffer.capacity(); ++i)
+      differ += service.buffer.data()[i] != floor.buffer.data()[i];
+    std::printf("%s: %s\n", p.name.c_str(), differ ? "DIFFERS" : "same display memory");
     if (differ) {
       std::printf("  %d bytes differ\n", differ);
       ++bad;
@@ -137,38 +200,7 @@ void BM_CircleRadius100(benchmark::State& state) {
     benchmark::DoNotOptimize(b.screen.data());
   }
 }
-BENCHMARK(BM_CircleRadius100)->Arg(100)->Arg(85)->Unit(benchmark::kMicrosecond);
-
-void BM_LineLongDiagonal(benchmark::State& state) {
-  Bench b;
-  for (auto _ : state) {
-    b.gfx.LINE(0, 0, 319, 199, 3);
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_LineLongDiagonal)->Unit(benchmark::kMicrosecond);
-
-// A 40-character line of text as draw_text makes it: a colour command and a glyph each.
-void BM_DrawTextRun40(benchmark::State& state) {
-  Bench b;
-  const char* glyphs[] = {"u6bd3r3bu3d6br2",         "nr3u3nr2u3r3bd6br2", "nu6r3br2",
-                          "bu1u4e1r1f1d4g1l1bl1br5", "nu6e3f3nu6br2",      "br4"};
-  std::string run[40];
-  for (int i = 0; i < 40; ++i) run[i] = glyphs[i % 6];
-  for (auto _ : state) {
-    b.gfx.PSET(2, 100, 0);
-    for (const std::string& g : run) {
-      b.gfx.DRAW("c3");
-      b.gfx.DRAW(g);
-    }
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_DrawTextRun40)->Unit(benchmark::kMicrosecond);
-
-void fill_pattern(DisplayMemory& screen) {
-  for (int i = 0; i < kDisplayBytes; ++i) screen[i] = static_cast<std::uint8_t>(i * 37 + 11);
-}
+BENCHMARK(BM_CircleRadius100)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_GetFullScreen(benchmark::State& state) {
   Bench b;
@@ -180,22 +212,6 @@ void BM_GetFullScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetFullScreen)->Unit(benchmark::kMicrosecond);
-
-void BM_GetPutFullScreen(benchmark::State& state) {
-  Bench b;
-  fill_pattern(b.screen);
-  ImageBuffer buffer(ImageBuffer::kWholeScreen);
-  const auto action = static_cast<PutAction>(state.range(0));
-  for (auto _ : state) {
-    b.gfx.GET(0, 0, 319, 199, buffer);
-    b.gfx.PUT(0, 0, buffer, action);
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_GetPutFullScreen)
-    ->ArgName("action")  // 0 PSET, 1 PRESET, 2 XOR, 3 OR, 4 AND
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMicrosecond);
 
 // Whole-height column one pixel wide, at a pixel in the middle of a byte.
 void BM_GetPutOnePixelColumn(benchmark::State& state) {
@@ -209,19 +225,6 @@ void BM_GetPutOnePixelColumn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetPutOnePixelColumn)->Unit(benchmark::kMicrosecond);
-
-// A full-screen image put one pixel right of a byte boundary, the shifting case.
-void BM_GetPutShifted(benchmark::State& state) {
-  Bench b;
-  fill_pattern(b.screen);
-  ImageBuffer buffer(ImageBuffer::kWholeScreen);
-  for (auto _ : state) {
-    b.gfx.GET(1, 0, 318, 199, buffer);
-    b.gfx.PUT(2, 0, buffer, PutAction::Pset);
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_GetPutShifted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
