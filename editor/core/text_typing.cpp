@@ -16,39 +16,32 @@ void fill_cell(Editor& ed) {
               rt::LineStyle::FilledBox);
 }
 
-// Extra room of the wide letters (CP866 codes), in pixels before and after the glyph.
-int room_before(std::uint8_t code) {
-  switch (code) {
-    case 132:
-    case 134:
-    case 148:
-    case 164:
-    case 228:  // Д Ж Ф д ф
-      return 1;
-    default:
-      return 0;
-  }
-}
+// The wide letters take extra room, in pixels before and after the glyph.
+struct WideLetter {
+  std::uint8_t code;  // CP866
+  int before, after;
+};
+constexpr WideLetter kWideLetters[] = {
+    {132, 1, 0},  // Д
+    {134, 1, 1},  // Ж
+    {148, 1, 1},  // Ф
+    {152, 0, 2},  // Ш
+    {153, 0, 2},  // Щ
+    {155, 0, 1},  // Ы
+    {158, 0, 2},  // Ю
+    {164, 1, 0},  // д
+    {166, 0, 2},  // ж
+    {228, 1, 1},  // ф
+    {232, 0, 2},  // ш
+    {233, 0, 2},  // щ
+    {235, 0, 1},  // ы
+    {238, 0, 2},  // ю
+};
 
-int room_after(std::uint8_t code) {
-  switch (code) {
-    case 152:
-    case 153:
-    case 158:
-    case 166:
-    case 232:
-    case 233:
-    case 238:  // Ш Щ Ю ж ш щ ю
-      return 2;
-    case 134:
-    case 148:
-    case 155:
-    case 228:
-    case 235:  // Ж Ф Ы ф ы
-      return 1;
-    default:
-      return 0;
-  }
+WideLetter room_of(std::uint8_t code) {
+  for (const WideLetter& letter : kWideLetters)
+    if (letter.code == code) return letter;
+  return {code, 0, 0};
 }
 
 }  // namespace
@@ -57,14 +50,15 @@ void type_character(Editor& ed, std::uint8_t code) {
   EditorState& s = ed.state;
   rt::Graphics& g = ed.gfx;
   g.PSET(s.cursor_x, s.cursor_y, s.under_colour);
-  s.cursor_x += room_before(code);
+  const WideLetter room = room_of(code);
+  s.cursor_x += room.before;
   g.PSET(s.cursor_x, s.cursor_y, 0);  // places the pen
   g.DRAW("c" + std::to_string(s.draw_colour));
   g.DRAW(ed.glyph_table[code]);
   // Read before the extra room is added: for the wide letters the mark lands 1 or 2 pixels
   // right of the point whose colour it keeps.
   s.under_colour = g.POINT(s.cursor_x + s.step, s.cursor_y);
-  s.cursor_x += s.step + room_after(code);
+  s.cursor_x += s.step + room.after;
   ed.mark_cursor();
 }
 

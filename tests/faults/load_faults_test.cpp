@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/display_memory.h"
+#include "test_kit.h"
 #include "zgr_script.h"
 
 namespace zgr::faults {
@@ -27,10 +28,6 @@ std::string picture(std::uint8_t fill) {
   bytes.append(16384, static_cast<char>(fill));
   bytes.push_back('\x1A');
   return bytes;
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // What happens to b.zgr after its name is typed, and what the editor must then show.
@@ -47,21 +44,12 @@ void PrintTo(const Change& change, std::ostream* out) {
 
 class LoadFaults : public ::testing::TestWithParam<Change> {
  protected:
+  // The real font and panel in a scratch directory, with two pictures.
   LoadFaults() {
-    std::string pattern = (fs::temp_directory_path() / "zgr-faults-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     for (const char* name : {"zgr.typ", "zgr.scr"})
       fs::copy_file(fs::path(ZGR_BIN_DIR) / name, name);
-    write_file("a.zgr", picture(0xAA));
-    write_file("b.zgr", picture(0xFF));
-  }
-  ~LoadFaults() override {
-    std::error_code error;
-    fs::current_path(old_, error);
-    fs::remove_all(dir_, error);
+    testing::write_bytes("a.zgr", picture(0xAA));
+    testing::write_bytes("b.zgr", picture(0xFF));
   }
 
   void step(std::string_view keys, script::Command command = {}) {
@@ -72,7 +60,7 @@ class LoadFaults : public ::testing::TestWithParam<Change> {
     script_.steps.push_back(std::move(s));
   }
 
-  fs::path dir_, old_;
+  testing::ScratchDir dir_;
   script::Script script_;
   script::KeyWriter writer_;
 };
@@ -99,7 +87,7 @@ TEST_P(LoadFaults, TheEditorGoesOnAndKeepsWhatItCouldNotRead) {
   // Load b.zgr, which changes between the name and Enter.
   step("Esc");
   step("Enter");
-  step("\"b\"", [&](script::Session&) { change.apply(dir_ / "b.zgr"); });
+  step("\"b\"", [&](script::Session&) { change.apply(dir_.path() / "b.zgr"); });
   step("Enter", [&](script::Session& s) {
     if (change.box_x0 == 0) {
       EXPECT_EQ(s.editor.waiting_loop, "drawing");
