@@ -69,13 +69,12 @@ def png(w, h, idat, crc_fix=0):
     ihdr = struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + idat + chunk(b"IEND", b""))
 pixel = zlib.compress(b"\x00\xff\x55\xff")  # one magenta pixel
-if kind == "bomb":  # a 1x1 image followed by about 4 MB of deflated zeros
+if kind == "bomb":  # a 1x1 image followed by about 4 MB of deflated zeros (some 4 GB inflated)
     z = zlib.compressobj(9)
-    data = z.compress(b"\x00\xff\x55\xff")
-    zeros = bytes(1 << 20)
-    while len(data) < 4_000_000:
-        data += z.compress(zeros)
-    data += z.flush()
+    data = z.compress(b"\x00\xff\x55\xff") + z.flush(zlib.Z_FULL_FLUSH)
+    # After a full flush the same input deflates to the same bytes: repeat them.
+    piece = z.compress(bytes(16 << 20)) + z.flush(zlib.Z_FULL_FLUSH)
+    data += piece * (4_000_000 // len(piece)) + z.flush()
     out = png(1, 1, chunk(b"IDAT", data))
 elif kind == "trailing":  # a 1x1 image and 40 KB of zeros deflated after it: accepted
     z = zlib.compressobj(9)
