@@ -3,15 +3,13 @@
 #include <utility>
 
 #include "console/key_codes.h"
-#include "cp866.h"
+#include "game_texts.h"
 #include "screen.h"
 
 namespace typer {
 namespace {
 
-constexpr cp866::Text kNamePrompt{" Ваше имя ?             "};
-constexpr cp866::Text kPressAnyKey{"Нажмите любую клавишу..."};
-static_assert(kNamePrompt.size == 24 && kPressAnyKey.size == 24);
+using namespace texts;
 
 constexpr int kFieldColumn = 17;  // the field's cells are columns 18..26
 constexpr int kFieldRow = 22;

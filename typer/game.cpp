@@ -2,21 +2,14 @@
 
 #include "best_results.h"
 #include "console/key_codes.h"
-#include "cp866.h"
+#include "game_texts.h"
 #include "letters.h"
 #include "screen.h"
 
 namespace typer {
 namespace {
 
-constexpr cp866::Text kPressAnyKey{"Нажмите любую клавишу..."};
-constexpr cp866::Text kSwitchToRussian{"Переключитесь на русский"};
-constexpr cp866::Text kSwitchToLatin{" Переключитесь на латин."};
-constexpr cp866::Text kPaused{"         Пауза          "};
-constexpr cp866::Text kExitQuestion{"  Выход (Y-да/N-нет) ?  "};
-constexpr cp866::Text kGameOver{"     Игра окончена      "};
-static_assert(kPressAnyKey.size == 24 && kSwitchToRussian.size == 24 && kSwitchToLatin.size == 24 &&
-              kPaused.size == 24 && kExitQuestion.size == 24 && kGameOver.size == 24);
+using namespace texts;
 
 constexpr int kLastRow = 23;
 constexpr int kStartDelay = 256;

@@ -1,14 +1,13 @@
 #include "screen.h"
 
-#include "cp866.h"
+#include "game_texts.h"
 
 namespace typer {
 namespace {
 
-using namespace colour;
+using namespace texts;
 
-constexpr cp866::Text kAuthorLine{"Автор:Зантор"};
-static_assert(kAuthorLine.size == 12);
+using namespace colour;
 
 // ZANTOR, one string per stroke row; letters 5, 5, 5, 5, 4 and 4 cells wide with one-cell
 // gaps, so strokes fill columns 2..34 and the shading of the last letter column 35.
@@ -17,21 +16,6 @@ constexpr std::array<std::string_view, 5> kBannerStrokes = {
     "..#.. ##### #.#.# ..#.. #..# ###.", ".#... #...# #..## ..#.. #..# #.#.",
     "##### #...# #...# ..#.. .##. #..#",
 };
-
-constexpr cp866::Text kScoreTitle{" Очки: "};
-constexpr cp866::Text kBestTitle{" Лучшие результаты: "};
-constexpr cp866::Text kSetTitle{" Шрифт: "};
-constexpr cp866::Text kKeysTitle{" Клавиши: "};
-constexpr cp866::Text kSetBar{"         ........         "};
-constexpr cp866::Text kKeyTab{"  <Tab>   - Рус/Лат       "};
-constexpr cp866::Text kKeyEnter{"  <Enter> - Звук          "};
-constexpr cp866::Text kKeySpace{"  <Space> - Пауза         "};
-constexpr cp866::Text kKeyEsc{"  <Esc>   - Выход         "};
-constexpr cp866::Text kRussian{" Русский "};
-constexpr cp866::Text kLatin{"Латинский"};
-static_assert(kSetBar.size == 26 && kKeyTab.size == 26 && kKeyEnter.size == 26 &&
-              kKeySpace.size == 26 && kKeyEsc.size == 26);
-static_assert(kRussian.size == 9 && kLatin.size == 9);
 
 constexpr std::string_view kBar = "                          ";  // 26 spaces
 static_assert(kBar.size() == 26);
