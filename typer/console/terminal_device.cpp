@@ -508,13 +508,13 @@ void TerminalDevice::Impl::drain_wake_pipe() {
 }
 
 // A key as the console queues it: CP866 for characters, 0 and a scan code for the others.
-// Ctrl+C is the break key.
+// Ctrl+C is the break key, Ctrl+Z the suspend key.
 void TerminalDevice::Impl::push_char(wint_t c, KeyQueue* keys) {
   if (c == 3) {
     break_pending = true;
     return;
   }
-  if (c == 26) {  // Ctrl+Z
+  if (c == 26 && own_process) {  // Ctrl+Z; a host program keeps its own job control
     g_stop_request = kStopJob;
     return;
   }
