@@ -406,6 +406,40 @@ test('game: a few steps give typer-run\'s cells and colours; a Russian key hits 
   await page.close();
 });
 
+test('game: the page gives the keys as the terminal does', async (ctx) => {
+  const page = await openPage(ctx.browser, ctx.base + 'typer.html');
+  await gameWaits(page);
+  // [code, key, modifiers, what the console's queue gets: characters as Unicode, -scan for 0 and
+  // the scan code, -1000 for the break key]
+  const cases = [
+    ['KeyA', 'a', {}, [0x61]], ['KeyQ', 'й', {}, [0x439]], ['KeyQ', 'Й', { shiftKey: true }, [0x419]],
+    ['Enter', 'Enter', {}, [13]], ['Escape', 'Escape', {}, [27]], ['Backspace', 'Backspace', {}, [8]],
+    ['Tab', 'Tab', {}, [9]], ['Tab', 'Tab', { shiftKey: true }, [-15]], ['Space', ' ', {}, [32]],
+    ['ArrowUp', 'ArrowUp', {}, [-72]], ['PageDown', 'PageDown', {}, [-81]], ['F1', 'F1', {}, [-59]],
+    ['F10', 'F10', { shiftKey: true }, [-93]], ['F2', 'F2', { ctrlKey: true }, [-95]],
+    ['KeyA', 'a', { ctrlKey: true }, [1]], ['KeyC', 'c', { ctrlKey: true }, [-1000]],
+    ['KeyQ', 'q', { altKey: true }, [-16]], ['KeyQ', 'й', { altKey: true }, [-16]],
+    ['Digit1', '1', { altKey: true }, [-120]], ['Enter', 'Enter', { altKey: true }, [-28]],
+    ['ArrowLeft', 'ArrowLeft', { altKey: true }, [-75]], ['ShiftLeft', 'Shift', { shiftKey: true }, []],
+    ['AltLeft', 'Alt', { altKey: true }, []],
+  ];
+  const wrong = await page.evaluate((cases) => {
+    const tp = Module.typerPage;
+    const cells = document.getElementById('cells');
+    let got = [];
+    tp.push = (...codes) => { got.push(...codes); };  // the game hears none of them
+    const out = [];
+    for (const [code, key, mods, want] of cases) {
+      got = [];
+      cells.dispatchEvent(new KeyboardEvent('keydown', { code, key, ...mods, bubbles: true, cancelable: true }));
+      if (JSON.stringify(got) !== JSON.stringify(want)) out.push(`${code} ${key} ${JSON.stringify(mods)}: ${JSON.stringify(got)}`);
+    }
+    return out;
+  }, cases);
+  expect(wrong.length === 0, 'keys given wrongly: ' + wrong.join('; '));
+  await page.close();
+});
+
 // ---- running them ----------------------------------------------------------------------------
 
 const work = scratchDir();

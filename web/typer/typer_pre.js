@@ -13,6 +13,20 @@ const TYPER_SCAN = {
 };
 const TYPER_BREAK = -1000;
 
+// Alt with a key of the main block: 0 and the scan code the old keyboard gave (the digits row
+// has codes of its own), whatever the layout types there, as the terminal back end gives them.
+const TYPER_ALT_SCAN = (() => {
+  const t = { Escape: 1, Backspace: 14, Enter: 28 };
+  const rows = [
+    [['Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7', 'Digit8', 'Digit9', 'Digit0', 'Minus', 'Equal'], 120],
+    [['KeyQ', 'KeyW', 'KeyE', 'KeyR', 'KeyT', 'KeyY', 'KeyU', 'KeyI', 'KeyO', 'KeyP', 'BracketLeft', 'BracketRight'], 16],
+    [['KeyA', 'KeyS', 'KeyD', 'KeyF', 'KeyG', 'KeyH', 'KeyJ', 'KeyK', 'KeyL', 'Semicolon', 'Quote', 'Backquote'], 30],
+    [['Backslash', 'KeyZ', 'KeyX', 'KeyC', 'KeyV', 'KeyB', 'KeyN', 'KeyM', 'Comma', 'Period', 'Slash'], 43],
+  ];
+  rows.forEach((row) => row[0].forEach((c, i) => { t[c] = row[1] + i; }));
+  return t;
+})();
+
 const typerPage = {
   keys: [],
   wakers: [],
@@ -51,6 +65,7 @@ const typerPage = {
     if (!this.running) return;
     const key = e.key;
     if (e.ctrlKey && (e.code === 'KeyC' || key === 'Cancel' || e.code === 'Pause')) return this.push(TYPER_BREAK);
+    if (e.altKey && !e.ctrlKey && e.code in TYPER_ALT_SCAN) return this.push(-TYPER_ALT_SCAN[e.code]);
     if (key === 'Enter') return this.push(13);
     if (key === 'Escape') return this.push(27);
     if (key === 'Backspace') return this.push(8);
@@ -60,7 +75,7 @@ const typerPage = {
       return this.push(-((e.ctrlKey ? 94 : e.shiftKey ? 84 : 59) + n));
     }
     if (key in TYPER_SCAN) return this.push(-TYPER_SCAN[key]);
-    if ([...key].length !== 1 || e.altKey) return;
+    if ([...key].length !== 1) return;  // a modifier, or Alt with a key that has no Alt code
     if (e.ctrlKey && /^Key[A-Z]$/.test(e.code)) return this.push(e.code.charCodeAt(3) - 64);
     this.push(key.codePointAt(0));
   },
