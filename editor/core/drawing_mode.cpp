@@ -13,12 +13,11 @@ namespace {
 // Acts on the key of one pass. Returns true with `next` set when the key hands control over.
 bool act_on_key(Editor& ed, Next& next) {
   EditorState& s = ed.state;
-  const std::string& key = s.last_key;
+  const std::string key = s.last_key;  // as polled, whatever the commands below do to last_key
   // Extended keys come as NUL and a scan code; their code is 0 and they match no row.
   const auto code = static_cast<std::uint8_t>(key[0]);
   const bool single = key.size() == 1;
   const bool text = s.text_mode == 1;
-  auto is = [&](char lower) { return rt::key::is_letter(key, lower); };
 
   if (key == rt::key::kEnter) switch_pen(ed);  // Enter does what keypad 5 does
   if (key == rt::key::kEsc) {
@@ -27,16 +26,16 @@ bool act_on_key(Editor& ed, Next& next) {
   }
   if (text && single && code > 32) type_character(ed, code);
   if (text && key == rt::key::kSpace) blank_cell(ed);
-  if (!text && is('p')) fill_at_cursor(ed);
-  if (!text && is('b')) {
+  if (!text && rt::key::is_letter(key, 'p')) fill_at_cursor(ed);
+  if (!text && rt::key::is_letter(key, 'b')) {
     next = Next::BlockTool;
     return true;
   }
-  if (!text && is('c')) {
+  if (!text && rt::key::is_letter(key, 'c')) {
     next = Next::CircleTool;
     return true;
   }
-  if (!text && is('x')) repeat_circle(ed);
+  if (!text && rt::key::is_letter(key, 'x')) repeat_circle(ed);
   if (text && key == rt::key::kBackspace) step_back(ed);
   if (!text && key == rt::key::kSpace) line_point(ed);
   if (single && code == '-') cancel_line(ed);
