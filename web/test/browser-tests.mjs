@@ -98,10 +98,10 @@ async function displayMemory(page) {
 }
 
 // zgr-run's screen after the keys: its PNG and its display memory.
-function zgrRunScreen(work, name, keys) {
+function zgrRunScreen(work, name, keys, moreScript = '') {
   const png = path.join(work, name + '.png');
   const dump = path.join(work, name + '.dump');
-  fs.writeFileSync(path.join(work, name + '.zgrs'), scriptOf(keys) + `png ${png}\ndump ${dump}\n`);
+  fs.writeFileSync(path.join(work, name + '.zgrs'), scriptOf(keys) + moreScript + `png ${png}\ndump ${dump}\n`);
   run(zgrRun, [name + '.zgrs'], work);
   return { png, memory: fs.readFileSync(dump).subarray(7, 7 + 16384) };
 }
@@ -123,15 +123,36 @@ async function expectSameScreen(page, want, what) {
 const WINDOW_E2E_KEYS = ['Right', 'Left', 'Esc', 'Enter', 'Right', 'Right', 'Right', 'Right', 'Down',
   'Down', 'Down', 'Ctrl', '2', 'Right', 'Right', 'Right', 'Alt', '3', 'PgDn', 'PgDn', 'PgDn', 'Space',
   'Left', 'Left', 'Left', 'Left', 'Space', 'x', 'minus', 'Esc', 'Right', 'Esc', 'Up', 'Up'];
+// Its last keys, typed with Num Lock on (the lock state comes with each browser event).
+const WINDOW_E2E_LOCKED_KEYS = [['NumLock', 'NumLock', 'NumLock'], ['Home', 'Home', 'Home'],
+  ['Home', 'Home', 'Home'], ['Num5', 'Numpad5', '5'], ['Up', 'ArrowUp', 'ArrowUp'],
+  ['NumLock', 'NumLock', 'NumLock']];
+
+// Keys as the browser gives them with Num Lock on: the lock is on from the first NumLock press
+// to the second.
+async function typeWithNumLock(page, keys) {
+  let on = false;
+  for (const [, code, key] of keys) {
+    if (code === 'NumLock') on = !on;
+    await page.evaluate((code, key, on) => {
+      const canvas = document.getElementById('screen');
+      for (const type of ['keydown', 'keyup'])
+        canvas.dispatchEvent(new KeyboardEvent(type, { code, key, modifierNumLock: on, bubbles: true, cancelable: true }));
+    }, code, key, on);
+    await editorIdle(page);
+  }
+}
 
 const tests = [];
 const test = (name, f) => tests.push({ name, f });
 
 test('editor: the window test\'s keys give zgr-run\'s screen; Ctrl+Q ends it', async (ctx) => {
-  const want = zgrRunScreen(ctx.work, 'window-keys', WINDOW_E2E_KEYS);
+  const want = zgrRunScreen(ctx.work, 'window-keys', WINDOW_E2E_KEYS,
+    WINDOW_E2E_LOCKED_KEYS.map((k) => k[0]).join('\n') + '\n');
   const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
   await editorIdle(page);
   await typeKeys(page, WINDOW_E2E_KEYS);
+  await typeWithNumLock(page, WINDOW_E2E_LOCKED_KEYS);
   await expectSameScreen(page, want, 'after the keys');
   // The canvas keeps 320x200 pixels, shown at 4:3 with sharp edges.
   const shape = await page.evaluate(() => {
