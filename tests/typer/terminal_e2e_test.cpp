@@ -2,6 +2,8 @@
 // shows them, a hit, leaving with Esc and "y", keys from a UTF-8 terminal, every way out
 // (break key, signals, a crash) leaving a usable terminal, a too-small window, refusals.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -580,6 +582,79 @@ INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Charsets,
                                            Charset{"ISO88595", "ru_RU.ISO-8859-5", "ISO8859-5",
                                                    false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A CP866 terminal (luit has no table for it): on a pseudo-terminal of our own, the bytes the
+// game writes are CP866, and a Russian letter typed as its CP866 byte hits.
+TEST(Terminal, ACp866LocaleGetsCp866BytesBothWays) {
+  int status = -1;
+  const fs::path dir = fs::temp_directory_path() / ("typer-cp866-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string made = run_command(
+      "localedef -i ru_RU -f IBM866 " + shell_quote((dir / "ru_RU.IBM866").string()) + " 2>&1",
+      &status);
+  if (status != 0) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "localedef cannot make ru_RU.IBM866: " << made;
+  }
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &ws);
+  if (child == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LOCPATH", dir.c_str(), 1);
+    setenv("LC_ALL", "ru_RU.IBM866", 1);
+    execl(TYPER_PATH, TYPER_PATH, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  std::string output;
+  // Reads until text has come (at most 10 s).
+  auto read_until = [&](std::string_view text) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+      pollfd fd{master, POLLIN, 0};
+      if (poll(&fd, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return output.find(text) != std::string::npos;
+  };
+  auto type = [&](std::string_view keys) {
+    EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  };
+  EXPECT_TRUE(read_until(cp866::Text{"Нажмите любую клавишу..."}.view()));
+  EXPECT_TRUE(read_until(cp866::Text{"Лучшие результаты:"}.view()));
+  EXPECT_NE(output.find("\xDA\xC4\xC4"), std::string::npos) << "no CP866 frame corner";  // ┌──
+  // Tab, a key for the message, then the second letter of the run in Russian, small.
+  std::uint32_t seed = 0;
+  next_letter(seed, 0);
+  const std::string russian(1, static_cast<char>(lower_case_of(next_letter(seed, 1))));
+  type("\t");
+  EXPECT_TRUE(read_until(cp866::Text{"Переключитесь на русский"}.view()));
+  std::this_thread::sleep_for(100ms);
+  type("q");
+  std::this_thread::sleep_for(100ms);
+  output.clear();
+  type(russian);
+  EXPECT_TRUE(read_until("230")) << "no hit with CP866 byte " << int(russian[0] & 0xFF);
+  type("\x1b");
+  EXPECT_TRUE(read_until(cp866::Text{"Выход (Y-да/N-нет)"}.view()));
+  type("y");
+  int wait_status = 0;
+  for (int i = 0; i < 100 && waitpid(child, &wait_status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(50ms);
+  if (waitpid(child, &wait_status, WNOHANG) == 0) {  // still running: no leftover
+    kill(child, SIGKILL);
+    waitpid(child, &wait_status, 0);
+  }
+  close(master);
+  EXPECT_TRUE(WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) << wait_status;
+  fs::remove_all(dir);
+}
 
 struct WayOut {
   const char* name;
