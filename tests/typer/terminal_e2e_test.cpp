@@ -95,10 +95,10 @@ class Tmux {
          shell_quote("sh " + shell_quote(script.string())));
   }
 
-  // The pane runs an interactive sh with job control (dash: no line editor that would set
+  // The pane runs an interactive dash, with job control and no line editor that would set
   // the terminal's modes itself), at a "$ " prompt.
   void start_shell() {
-    tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' sh -i"));
+    tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' dash -i"));
   }
   std::string pane_tty() {
     std::string tty = tmux("display -p '#{pane_tty}'");
@@ -446,6 +446,9 @@ class Stops : public ::testing::TestWithParam<Stop> {};
 TEST_P(Stops, SuspendAndComeBackPaused) {
   REQUIRE_TMUX();
   Tmux t(GetParam().name);
+  int status = -1;
+  run_command("command -v dash >/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "dash is not installed";
   t.start_shell();
   ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
   const std::string before = t.modes("-g");
