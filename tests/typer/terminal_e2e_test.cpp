@@ -96,7 +96,7 @@ class Tmux {
   }
 
   // The pane runs an interactive dash, with job control and no line editor that would set
-  // the terminal's modes itself), at a "$ " prompt.
+  // the terminal's modes itself, at a "$ " prompt.
   void start_shell() {
     tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' dash -i"));
   }
