@@ -27,32 +27,26 @@ int round_radius(double value) {
   return static_cast<int>(std::nearbyint(value));
 }
 
-}  // namespace
+// Plots (x +- dx, y +- dy), dropping points off the screen when kClip.
+template <bool kClip>
+struct MirroredPlot {
+  DisplayMemory& screen;
+  int x, y, colour;
+  void operator()(std::int64_t dx, std::int64_t dy) const {
+    put(x + dx, y + dy);
+    put(x - dx, y + dy);
+    put(x + dx, y - dy);
+    put(x - dx, y - dy);
+  }
+  void put(std::int64_t px, std::int64_t py) const {
+    if (kClip && !(px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight)) return;
+    write_pixel(screen, static_cast<int>(px), static_cast<int>(py), colour);
+  }
+};
 
-void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
-  pen_x_ = x;
-  pen_y_ = y;
-  // The old runtime took radii as 16-bit integers and no negative or undefined aspect.
-  if (radius < 0 || radius > kLargestRadius || !(aspect >= 0.0f))
-    return failures_.raise(failure::kBadArgument);
-  int rx = radius, ry = radius;
-  if (aspect < 1.0f)
-    ry = round_radius(static_cast<double>(radius) * aspect);
-  else
-    rx = round_radius(static_cast<double>(radius) / aspect);
-  if (rx == 0) rx = 1;
-  if (ry == 0) ry = 1;
-  auto plot1 = [&](std::int64_t px, std::int64_t py) {
-    if (px >= 0 && px < kScreenWidth && py >= 0 && py < kScreenHeight)
-      write_pixel(screen_, static_cast<int>(px), static_cast<int>(py), colour);
-  };
-  auto plot4 = [&](std::int64_t dx, std::int64_t dy) {
-    plot1(x + dx, y + dy);
-    plot1(x - dx, y + dy);
-    plot1(x + dx, y - dy);
-    plot1(x - dx, y - dy);
-  };
-
+// Calls plot4(dx, dy) for the points of one quadrant of the figure with radii rx, ry.
+template <typename Plot4>
+void trace_figure(int rx, int ry, Plot4 plot4) {
   if (rx == ry) {
     // Steps y out from the x axis; x moves in once (x - 1)^2 + y^2 reaches r^2 - r + 1.
     const std::int64_t r = rx;
@@ -74,13 +68,17 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
     std::int64_t cx = rx;
     std::int64_t twice_num = 2 * a2 * b2;
     std::int64_t low = (2 * cx * cx - 2 * cx + 1) * b2;  // the left side for k = cx
-    for (std::int64_t cy = 0; cy <= ry && cy * cy * (a2 + b2) < b2 * b2; ++cy) {
+    // Steep while y^2 (a2 + b2) < b2^2; y^2 (a2 + b2) is carried along too.
+    const std::int64_t steep_limit = b2 * b2;
+    std::int64_t slope = 0;
+    for (std::int64_t cy = 0; cy <= ry && slope < steep_limit; ++cy) {
       while (cx > 0 && low > twice_num) {
         low -= 4 * (cx - 1) * b2;
         --cx;
       }
       plot4(cx, cy);
       twice_num -= 2 * a2 * (2 * cy + 1);
+      slope += (a2 + b2) * (2 * cy + 1);
     }
     // y for each x: 2 num = 2 b2 (a2 - x^2) grows as x falls, so y only moves out.
     if (cx > 0) {
@@ -100,6 +98,28 @@ void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
       }
     }
   }
+}
+
+}  // namespace
+
+void Graphics::CIRCLE(int x, int y, int radius, int colour, float aspect) {
+  pen_x_ = x;
+  pen_y_ = y;
+  // The old runtime took radii as 16-bit integers and no negative or undefined aspect.
+  if (radius < 0 || radius > kLargestRadius || !(aspect >= 0.0f))
+    return failures_.raise(failure::kBadArgument);
+  int rx = radius, ry = radius;
+  if (aspect < 1.0f)
+    ry = round_radius(static_cast<double>(radius) * aspect);
+  else
+    rx = round_radius(static_cast<double>(radius) / aspect);
+  if (rx == 0) rx = 1;
+  if (ry == 0) ry = 1;
+  // A figure wholly on the screen needs no test per point.
+  if (x - rx >= 0 && x + rx < kScreenWidth && y - ry >= 0 && y + ry < kScreenHeight)
+    trace_figure(rx, ry, MirroredPlot<false>{screen_, x, y, colour});
+  else
+    trace_figure(rx, ry, MirroredPlot<true>{screen_, x, y, colour});
   draw_colour_ = colour & 3;
 }
 

@@ -2,7 +2,6 @@
 // scale S, quarter turns A and free angles TA. A malformed command raises failure 5 and the
 // rest of the string is dropped.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -17,6 +16,14 @@ constexpr float kPixelAspect = 5.0f / 6.0f;  // width over height
 constexpr int kLargestNumber = 32767;
 constexpr std::int64_t kFarthest = std::int64_t{1} << 30;
 
+// Commands and numbers are plain ASCII, whatever the locale.
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 class MacroReader {
  public:
   explicit MacroReader(std::string_view text) : text_(text) {}
@@ -28,12 +35,10 @@ class MacroReader {
     skip_blanks();
     return pos_ >= text_.size();
   }
-  char next_command() {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
-  }
+  char next_command() { return ascii_upper(text_[pos_++]); }
   bool next_is(char c) {
     skip_spaces();
-    if (pos_ < text_.size() && std::toupper(static_cast<unsigned char>(text_[pos_])) == c) {
+    if (pos_ < text_.size() && ascii_upper(text_[pos_]) == c) {
       ++pos_;
       return true;
     }
@@ -42,10 +47,9 @@ class MacroReader {
   // An unsigned number if digits follow (after spaces); nullopt when none do.
   std::optional<int> number(bool* bad) {
     skip_spaces();
-    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
-      return std::nullopt;
+    if (pos_ >= text_.size() || !is_digit(text_[pos_])) return std::nullopt;
     int value = 0;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])))
+    while (pos_ < text_.size() && is_digit(text_[pos_]))
       value = std::min(value * 10 + (text_[pos_++] - '0'), kLargestNumber + 1);
     if (value > kLargestNumber) *bad = true;
     return value;

@@ -24,7 +24,15 @@ std::uint8_t bit_span(int first, int last) {
   return static_cast<std::uint8_t>((0xFF >> first) & (0xFF << (8 - last)));
 }
 
-template <typename Op>
+// A whole screen row is copied as a fixed 80 bytes, which the compiler does in a few moves.
+void copy_row(std::uint8_t* to, const std::uint8_t* from, int bytes) {
+  if (bytes == kScreenWidth / 4)
+    std::memcpy(to, from, kScreenWidth / 4);
+  else
+    std::memcpy(to, from, static_cast<std::size_t>(bytes));
+}
+
+template <bool kCopy, typename Op>
 void put_rows(DisplayMemory& screen, int x, int y, int width, int height, const std::uint8_t* src,
               Op op) {
   const int row_bytes = (width + 3) / 4;
@@ -36,7 +44,10 @@ void put_rows(DisplayMemory& screen, int x, int y, int width, int height, const 
   for (int r = 0; r < height; ++r, src += row_bytes) {
     std::uint8_t* dst = screen.data() + pixel_byte_offset(x, y + r);
     if (shift == 0 && (width & 3) == 0) {
-      for (int i = 0; i < row_bytes; ++i) dst[i] = op(dst[i], src[i]);
+      if constexpr (kCopy)
+        copy_row(dst, src, row_bytes);
+      else
+        for (int i = 0; i < row_bytes; ++i) dst[i] = op(dst[i], src[i]);
       continue;
     }
     auto put_byte = [&](int i, std::uint8_t m) {
@@ -78,7 +89,7 @@ void Graphics::GET(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
   for (int r = 0; r < height; ++r, out += row_bytes) {
     const std::uint8_t* src = screen_.data() + pixel_byte_offset(left, top + r);
     if (shift == 0) {
-      std::memcpy(out, src, static_cast<std::size_t>(row_bytes));
+      copy_row(out, src, row_bytes);
     } else {
       // The byte after a row's end is still inside display memory (the next row or a gap).
       for (int i = 0; i < row_bytes; ++i)
@@ -101,23 +112,27 @@ void Graphics::PUT(int x, int y, const ImageBuffer& buffer, PutAction action) {
   if (width > 0 && height > 0) {
     switch (action) {
       case PutAction::Pset:
-        put_rows(screen_, x, y, width, height, src, [](std::uint8_t, std::uint8_t s) { return s; });
+        put_rows<true>(screen_, x, y, width, height, src,
+                       [](std::uint8_t, std::uint8_t s) { return s; });
         break;
       case PutAction::Preset:
-        put_rows(screen_, x, y, width, height, src,
-                 [](std::uint8_t, std::uint8_t s) { return static_cast<std::uint8_t>(~s); });
+        put_rows<false>(screen_, x, y, width, height, src,
+                        [](std::uint8_t, std::uint8_t s) { return static_cast<std::uint8_t>(~s); });
         break;
       case PutAction::Xor:
-        put_rows(screen_, x, y, width, height, src,
-                 [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d ^ s); });
+        put_rows<false>(screen_, x, y, width, height, src, [](std::uint8_t d, std::uint8_t s) {
+          return static_cast<std::uint8_t>(d ^ s);
+        });
         break;
       case PutAction::Or:
-        put_rows(screen_, x, y, width, height, src,
-                 [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d | s); });
+        put_rows<false>(screen_, x, y, width, height, src, [](std::uint8_t d, std::uint8_t s) {
+          return static_cast<std::uint8_t>(d | s);
+        });
         break;
       case PutAction::And:
-        put_rows(screen_, x, y, width, height, src,
-                 [](std::uint8_t d, std::uint8_t s) { return static_cast<std::uint8_t>(d & s); });
+        put_rows<false>(screen_, x, y, width, height, src, [](std::uint8_t d, std::uint8_t s) {
+          return static_cast<std::uint8_t>(d & s);
+        });
         break;
     }
   }

@@ -17,6 +17,7 @@ void Graphics::plot(int x, int y, int colour) {
 // Steps along the longer axis from the upper end; the other coordinate is the exact one
 // rounded, a half going back towards the upper end.
 void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
+  if (on_screen(x1, y1) && on_screen(x2, y2)) return draw_line_on_screen(x1, y1, x2, y2, colour);
   // Far ends are pulled in to one pixel beyond the screen edge before the line is stepped.
   x1 = std::clamp(x1, -1, kScreenWidth);
   x2 = std::clamp(x2, -1, kScreenWidth);
@@ -43,22 +44,57 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
   // Offset across = t * dv / du rounded, halves down: (2 t dv + du - 1) / (2 du), divided once
   // for the first t and then carried along as a remainder.
   const std::int64_t den = 2 * std::max<std::int64_t>(du, 1);
+  // A line that starts on the screen (the usual case) needs no division at all.
   const std::int64_t start = 2 * t_first * dv + du - 1;
-  std::int64_t off = du == 0 ? 0 : start / den;
-  std::int64_t rest = du == 0 ? 0 : start % den;
-  for (std::int64_t t = t_first; t <= t_last; ++t) {
-    const std::int64_t v = v1 + vstep * off;
+  std::int64_t off = 0, rest = 0;
+  if (du > 0 && t_first == 0) {
+    rest = start;  // du - 1 < 2 du
+  } else if (du > 0) {
+    off = start / den;
+    rest = start % den;
+  }
+  // The ends were pulled in to the screen's edge, so both coordinates fit an int.
+  int u = static_cast<int>(u1 + ustep * t_first);
+  int v = static_cast<int>(v1 + vstep * off);
+  const int du2 = static_cast<int>(den), dv2 = static_cast<int>(2 * dv);
+  int carry = static_cast<int>(rest);
+  for (std::int64_t t = t_first; t <= t_last; ++t, u += ustep) {
     if (v >= 0 && v < vlimit) {
-      const int u = static_cast<int>(u1 + ustep * t);
       if (steep)
-        write_pixel(screen_, static_cast<int>(v), u, colour);
+        write_pixel(screen_, v, u, colour);
       else
-        write_pixel(screen_, u, static_cast<int>(v), colour);
+        write_pixel(screen_, u, v, colour);
     }
-    rest += 2 * dv;
-    if (rest >= den) {
-      rest -= den;
-      ++off;
+    carry += dv2;
+    if (carry >= du2) {
+      carry -= du2;
+      v += vstep;
+    }
+  }
+}
+
+// The same steps for a line with both ends on the screen (short strokes of DRAW, mostly): no
+// clipping, and the offset across carried from the start.
+void Graphics::draw_line_on_screen(int x1, int y1, int x2, int y2, int colour) {
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int dx = std::abs(x2 - x1), dy = y2 - y1;
+  const int xstep = x2 >= x1 ? 1 : -1;
+  if (dx >= dy) {
+    for (int x = x1, y = y1, carry = dx - 1;; x += xstep) {
+      write_pixel(screen_, x, y, colour);
+      if (x == x2) break;
+      carry += 2 * dy;
+      if (carry >= 2 * dx) carry -= 2 * dx, ++y;
+    }
+  } else {
+    for (int y = y1, x = x1, carry = dy - 1;; ++y) {
+      write_pixel(screen_, x, y, colour);
+      if (y == y2) break;
+      carry += 2 * dx;
+      if (carry >= 2 * dy) carry -= 2 * dy, x += xstep;
     }
   }
 }

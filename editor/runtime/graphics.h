@@ -56,6 +56,7 @@ class Graphics {
   // One pixel, dropped off the screen. The line routine every drawing service shares.
   void plot(int x, int y, int colour);
   void draw_line(int x1, int y1, int x2, int y2, int colour);
+  void draw_line_on_screen(int x1, int y1, int x2, int y2, int colour);
   void fill_box(int x1, int y1, int x2, int y2, int colour);
   // Flood fill behind both PAINTs: `tile` empty means a plain colour fill.
   void flood(int x, int y, int colour, std::span<const std::uint8_t> tile, int border);
