@@ -71,7 +71,11 @@ class CommandTest : public ::testing::Test {
   void esc() { tap(rt::scan::kEsc); }
 
   // Runs `check` the next time the editor waits with nothing left to read; it may queue more.
+  // A check still queued when the test ends fails it: the code under test never waited for it.
   void at_wait(std::function<void()> check) { waits_.push_back(std::move(check)); }
+  void TearDown() override {
+    EXPECT_TRUE(waits_.empty()) << waits_.size() << " queued check(s) did not run";
+  }
 
   int pixel(int x, int y) const { return rt::read_pixel(runtime.screen, x, y); }
   Pixels area(int left, int top, int right, int bottom) const {
