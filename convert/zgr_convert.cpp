@@ -206,6 +206,9 @@ int run(int argc, char** argv) {
     } else if (arg == "--version") {
       std::cout << kProgram << " " << ZGR_VERSION << "\n";
       return 0;
+    } else if ((arg == "--aspect" || arg == "--scale") && scaled) {
+      // The usage offers one or the other; taking the last silently would hide a typing slip.
+      return bad_usage("задайте что-то одно: --scale N или --aspect");
     } else if (arg == "--aspect") {
       scale_x = 5;
       scale_y = 6;

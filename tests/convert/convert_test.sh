@@ -142,6 +142,9 @@ rejects 2 "два имени" out.png "$convert" pic.zgr
 rejects 2 "от 1 до 16" out.png "$convert" pic.zgr out.png --scale 17
 rejects 2 "от 1 до 16" out.png "$convert" pic.zgr out.png --scale
 rejects 2 "только при записи PNG" out.zgr "$convert" one.png out.zgr --aspect
+rejects 2 "что-то одно" out.png "$convert" pic.zgr out.png --aspect --scale 2
+rejects 2 "что-то одно" out.png "$convert" pic.zgr out.png --scale 2 --aspect
+rejects 2 "что-то одно" out.png "$convert" pic.zgr out.png --scale 2 --scale 3
 
 refuses "missing input" out.png "$convert" missing.zgr out.png
 printf 'hello, not a picture' > text.zgr
