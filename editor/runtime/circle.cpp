@@ -32,7 +32,7 @@ template <bool kClip>
 struct MirroredPlot {
   DisplayMemory& screen;
   int x, y, colour;
-  void operator()(std::int64_t dx, std::int64_t dy) const {
+  [[gnu::always_inline]] void operator()(std::int64_t dx, std::int64_t dy) const {
     put(x + dx, y + dy);
     put(x - dx, y + dy);
     put(x + dx, y - dy);

@@ -80,6 +80,19 @@ class MacroReader {
 }  // namespace
 
 void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back) {
+  // The common case of text: a short unscaled, unturned stroke on the screen.
+  if (relative && draw_scale_ == 4 && draw_angle_ == 0 && dx >= -kScreenWidth &&
+      dx <= kScreenWidth && dy >= -kScreenHeight && dy <= kScreenHeight) {
+    const int nx = pen_x_ + dx, ny = pen_y_ + dy;
+    if (on_screen(pen_x_, pen_y_) && on_screen(nx, ny)) {
+      if (!no_draw) draw_line_on_screen(pen_x_, pen_y_, nx, ny, draw_colour_);
+      if (!go_back) {
+        pen_x_ = nx;
+        pen_y_ = ny;
+      }
+      return;
+    }
+  }
   if (relative) {
     dx = dx * draw_scale_ / 4;
     dy = dy * draw_scale_ / 4;
