@@ -26,9 +26,11 @@ check "cpack built zgr and typer" test -f "$zgr_deb" -a -f "$typer_deb"
 [ "$failures" -eq 0 ] || { ls "$scratch/out"; exit 1; }
 
 # lintian's errors and warnings (E:, W:) fail; its informational and pedantic notes are shown.
-# Its status also fails the check when lintian itself could not run (2).
-lintian -I -E --pedantic --fail-on error,warning "$zgr_deb" "$typer_deb" >"$scratch/lintian.log" \
-  2>"$scratch/lintian.err"
+# Its status also fails the check when lintian itself could not run (2). Lintian 2.116 leaves an
+# mldbm-elf-* file in TMPDIR after every run, so its TMPDIR is the scratch directory.
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" lintian -I -E --pedantic --fail-on error,warning "$zgr_deb" "$typer_deb" \
+  >"$scratch/lintian.log" 2>"$scratch/lintian.err"
 lintian_status=$?
 cat "$scratch/lintian.log"
 grep -v 'running with root privileges' "$scratch/lintian.err"
