@@ -76,9 +76,20 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
 // The same steps for a line with both ends on the screen (short strokes of DRAW, mostly): no
 // clipping, and the offset across carried from the start.
 void Graphics::draw_line_on_screen(int x1, int y1, int x2, int y2, int colour) {
+  if (y1 == y2) return fill_box(x1, y1, x2, y2, colour);  // a row: whole bytes where it can
   if (y1 > y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
+  }
+  if (x1 == x2) {  // a column: the same bits of one byte in every row
+    const int shift = 6 - 2 * (x1 & 3);
+    const std::uint8_t keep = static_cast<std::uint8_t>(~(3 << shift));
+    const std::uint8_t put = static_cast<std::uint8_t>((colour & 3) << shift);
+    for (int y = y1; y <= y2; ++y) {
+      std::uint8_t& b = screen_[pixel_byte_offset(x1, y)];
+      b = static_cast<std::uint8_t>((b & keep) | put);
+    }
+    return;
   }
   const int dx = std::abs(x2 - x1), dy = y2 - y1;
   const int xstep = x2 >= x1 ? 1 : -1;
