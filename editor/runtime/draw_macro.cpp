@@ -24,22 +24,24 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Walks the string with a pointer pair: DRAW runs once per glyph of text, so the reader stays
+// in registers and checks only the end it walks towards.
 class MacroReader {
  public:
-  explicit MacroReader(std::string_view text) : text_(text) {}
+  explicit MacroReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
 
-  void skip_blanks() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == ';')) ++pos_;
-  }
   bool at_end() {
-    skip_blanks();
-    return pos_ >= text_.size();
+    // Every command letter lies above both separators: one test in the usual case.
+    while (at_ != end_ && *at_ <= ';' && (*at_ == ' ' || *at_ == ';')) ++at_;
+    return at_ == end_;
   }
-  char next_command() { return ascii_upper(text_[pos_++]); }
+  // Clearing bit 5 folds only a letter's two cases onto its capital; every other character
+  // still lands outside the command letters.
+  char next_command() { return static_cast<char>(*at_++ & ~0x20); }
   bool next_is(char c) {
     skip_spaces();
-    if (pos_ < text_.size() && ascii_upper(text_[pos_]) == c) {
-      ++pos_;
+    if (at_ != end_ && ascii_upper(*at_) == c) {
+      ++at_;
       return true;
     }
     return false;
@@ -47,10 +49,10 @@ class MacroReader {
   // An unsigned number if digits follow (after spaces); nullopt when none do.
   std::optional<int> number(bool* bad) {
     skip_spaces();
-    if (pos_ >= text_.size() || !is_digit(text_[pos_])) return std::nullopt;
-    int value = 0;
-    while (pos_ < text_.size() && is_digit(text_[pos_]))
-      value = std::min(value * 10 + (text_[pos_++] - '0'), kLargestNumber + 1);
+    if (at_ == end_ || !is_digit(*at_)) return std::nullopt;
+    int value = *at_++ - '0';
+    while (at_ != end_ && is_digit(*at_))
+      value = std::min(value * 10 + (*at_++ - '0'), kLargestNumber + 1);
     if (value > kLargestNumber) *bad = true;
     return value;
   }
@@ -59,10 +61,10 @@ class MacroReader {
     skip_spaces();
     int sign = 1;
     *had_sign = false;
-    if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) {
-      sign = text_[pos_] == '-' ? -1 : 1;
+    if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
+      sign = *at_ == '-' ? -1 : 1;
       *had_sign = true;
-      ++pos_;
+      ++at_;
     }
     std::optional<int> n = number(bad);
     if (!n) return std::nullopt;
@@ -71,10 +73,10 @@ class MacroReader {
 
  private:
   void skip_spaces() {
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    while (at_ != end_ && *at_ == ' ') ++at_;
   }
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  const char* at_;
+  const char* end_;
 };
 
 }  // namespace
@@ -143,6 +145,8 @@ void Graphics::DRAW(std::string_view macro) {
   MacroReader in(macro);
   bool no_draw = false, go_back = false;
   auto fail = [&] { failures_.raise(failure::kBadArgument); };
+  // Unscaled and unturned: a letter's stroke needs neither (kept up to date by S, A and TA).
+  bool plain = draw_scale_ == 4 && draw_angle_ == 0;
   while (!in.at_end()) {
     const char cmd = in.next_command();
     bool bad = false;
@@ -201,12 +205,14 @@ void Graphics::DRAW(std::string_view macro) {
         const std::optional<int> n = in.number(&bad);
         if (!n || bad || *n < 1 || *n > 255) return fail();
         draw_scale_ = *n;
+        plain = draw_scale_ == 4 && draw_angle_ == 0;
         continue;
       }
       case 'A': {
         const std::optional<int> n = in.number(&bad);
         if (!n || bad || *n > 3) return fail();
         draw_angle_ = 90 * *n;
+        plain = draw_scale_ == 4 && draw_angle_ == 0;
         draw_turned_ = false;
         continue;
       }
@@ -216,6 +222,7 @@ void Graphics::DRAW(std::string_view macro) {
         const std::optional<int> n = in.signed_number(&bad, &sign);
         if (!n || bad || *n < -360 || *n > 360) return fail();
         draw_angle_ = *n;
+        plain = draw_scale_ == 4 && draw_angle_ == 0;
         draw_turned_ = true;
         continue;
       }
@@ -225,7 +232,19 @@ void Graphics::DRAW(std::string_view macro) {
     const std::optional<int> n = in.number(&bad);
     if (bad) return fail();
     const int length = n.value_or(1);
-    draw_move(dx * length, dy * length, true, no_draw, go_back);
+    const int mx = dx * length, my = dy * length;
+    // Text's strokes, unscaled and unturned between two points on the screen, are drawn here
+    // without going through the general move.
+    if (plain && on_screen(pen_x_, pen_y_) && on_screen(pen_x_ + mx, pen_y_ + my)) {
+      const int x = pen_x_, y = pen_y_, nx = x + mx, ny = y + my;
+      if (!go_back) {
+        pen_x_ = nx;
+        pen_y_ = ny;
+      }
+      if (!no_draw) draw_line_on_screen(x, y, nx, ny, draw_colour_);
+    } else {
+      draw_move(mx, my, true, no_draw, go_back);
+    }
     no_draw = go_back = false;
   }
 }
