@@ -48,11 +48,16 @@ class MacroReader {
   }
   // An unsigned number if digits follow (after spaces); nullopt when none do.
   std::optional<int> number(bool* bad) {
-    skip_spaces();
-    if (at_ == end_ || !is_digit(*at_)) return std::nullopt;
+    for (;; ++at_) {
+      if (at_ == end_) return std::nullopt;
+      if (*at_ != ' ') break;
+    }
+    if (!is_digit(*at_)) return std::nullopt;
     int value = *at_++ - '0';
-    while (at_ != end_ && is_digit(*at_))
+    if (at_ == end_ || !is_digit(*at_)) return value;  // one digit, as text mostly has
+    do {
       value = std::min(value * 10 + (*at_++ - '0'), kLargestNumber + 1);
+    } while (at_ != end_ && is_digit(*at_));
     if (value > kLargestNumber) *bad = true;
     return value;
   }
