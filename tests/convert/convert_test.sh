@@ -6,14 +6,10 @@
 set -u
 convert=$1
 picture=$2
+source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
 refuses() {  # description, output file that must not appear, command that must fail
   local what=$1 out=$2; shift 2
   if "$@" 2>err.txt; then echo "FAIL $what: exit 0"; failures=$((failures + 1)); return; fi
@@ -110,16 +106,17 @@ picture_bytes 0 65535 full.zgr
 check "a 65543-byte picture file (the largest) converts" "$convert" full.zgr full.png
 head -c 70000 /dev/zero | tr '\0' 'U' | cat full.zgr - >over.zgr
 rejects 1 "слишком велик" out.png "$convert" over.zgr out.png
-make_png bomb bomb.png
-rejects 1 "слишком много данных изображения" out.zgr "$convert" bomb.png out.zgr
-make_png crc crc.png
-rejects 1 "CRC" out.zgr "$convert" crc.png out.zgr
-make_png cut cut.png
-rejects 1 "обрывается" out.zgr "$convert" cut.png out.zgr
-make_png short short.png
-rejects 1 "не хватает" out.zgr "$convert" short.png out.zgr
-make_png wide wide.png
-rejects 1 "321x1" out.zgr "$convert" wide.png out.zgr
+# Each hostile PNG and the words its refusal must hold.
+while read -r kind message; do
+  make_png "$kind" "$kind.png"
+  rejects 1 "$message" out.zgr "$convert" "$kind.png" out.zgr
+done <<'END'
+bomb слишком много данных изображения
+crc CRC
+cut обрывается
+short не хватает
+wide 321x1
+END
 make_png trailing trailing.png
 check "a PNG with a little deflated data past its image converts" "$convert" trailing.png t.zgr
 check "... to the one magenta pixel" test "$(od -An -tx1 -j7 -N1 t.zgr | tr -d ' ')" = 80

@@ -4,16 +4,15 @@
 # the length of a 48-step zero-tick animation.
 #   measure_window.sh BIN_DIR
 set -eu
+source "$(dirname "$0")/../lib/xvfb.sh"
 bin=$1
 work=$(mktemp -d)
 demo=""
 xvfb=""
 trap '[ -n "$demo" ] && kill "$demo" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb"; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || exit 1
+xvfb=$xvfb_pid
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

@@ -4,6 +4,7 @@
 # idles in drawing mode for 10 s.
 #   measure_editor.sh BIN_DIR     (BIN_DIR holds zgr, zgr-run and the data files)
 set -eu
+source "$(dirname "$0")/../lib/xvfb.sh"
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
 editor=""
@@ -27,10 +28,8 @@ start=$(date +%s%N)
 echo "zgr-run, 10,000 keys: $((($(date +%s%N) - start) / 1000000)) ms"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 0; }
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb "$work" || exit 1
+xvfb=$xvfb_pid
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

@@ -7,11 +7,7 @@ set -u
 build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
-check() {
-  local what=$1; shift
-  if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
+source "$(dirname "$0")/../lib/checks.sh"
 
 for tool in cpack dpkg-deb readelf dpkg-shlibdeps fakeroot lintian appstreamcli desktop-file-validate \
             man lexgrog; do

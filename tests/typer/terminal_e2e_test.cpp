@@ -383,6 +383,18 @@ TEST(TerminalEndToEnd, ColoursDegradeToBoldOnAnEightColourTerminal) {
   t.expect_usable_terminal();
 }
 
+// The best-results table waits for a key after a name; then Esc and "y" end the game and the
+// terminal must be as it was.
+void leave_after_the_best_table(Tmux& t) {
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for(
+      [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  t.expect_usable_terminal();
+}
+
 TEST(TerminalEndToEnd, KeysFromAUtf8TerminalReachTheNameField) {
   REQUIRE_TMUX();
   Tmux t("keys");
@@ -395,13 +407,7 @@ TEST(TerminalEndToEnd, KeysFromAUtf8TerminalReachTheNameField) {
   // Backspace took the н; Up gives 0 (a blank) and 72 ("H"); F1's 0 stays, its ";" went with
   // the second Backspace; Tab shows its glyph.
   EXPECT_NE(row_of(t.capture(), 9).find("Иваа H ○"), std::string::npos) << t.capture();
-  t.keys("q");
-  ASSERT_TRUE(t.wait_for(
-      [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  t.expect_usable_terminal();
+  leave_after_the_best_table(t);
 }
 
 // Terminals send Alt+key as Esc and the key at once: it reaches the game as 0 and the key's
@@ -424,13 +430,7 @@ TEST(TerminalEndToEnd, AltKeysAreOneKeyWithAScanCode) {
   t.keys("M-y M-1 M-й Enter");
   ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
   EXPECT_NE(row_of(t.capture(), 9).find("   § x ►     :"), std::string::npos) << t.capture();
-  t.keys("q");
-  ASSERT_TRUE(t.wait_for(
-      [](const std::string& s) { return row_of(s, 22).find("Нажмите") == std::string::npos; }));
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  t.expect_usable_terminal();
+  leave_after_the_best_table(t);
 }
 
 // Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
