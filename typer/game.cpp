@@ -119,4 +119,16 @@ void Game::game_over() {
   state_.step_delay = kStartDelay;
 }
 
+int play_to_end(Console& console) {
+  Game game(console);
+  int code = 0;
+  try {
+    code = game.run();
+  } catch (const ConsoleExit& e) {
+    code = e.code;
+  }
+  console.end();
+  return code;
+}
+
 }  // namespace typer

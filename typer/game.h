@@ -33,4 +33,8 @@ class Game {
   BestResults best_;
 };
 
+// A whole run on a console: the game, then the console's last step. Returns the exit code, also
+// that of a console that had to end the program (break key, signal).
+int play_to_end(Console& console);
+
 }  // namespace typer

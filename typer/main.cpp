@@ -93,15 +93,7 @@ int play() {
   terminal->set_tone_output(&tone);
 
   typer::Console console(*terminal);
-  typer::Game game(console);
-  int code = 0;
-  try {
-    code = game.run();
-  } catch (const typer::ConsoleExit& e) {
-    code = e.code;
-  }
-  console.end();
-  return code;
+  return typer::play_to_end(console);
 }
 
 }  // namespace

@@ -37,13 +37,20 @@ class RecordingBackend : public Backend {
   std::vector<int> waits;
 };
 
-TEST(ClockTest, DelayWaitsItsTicksAndHandsOverZeroTickSteps) {
+// A clock on a back end that records its waits, with the failures it raised.
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    failures.install([this](int n) { raised.push_back(n); });
+  }
   RecordingBackend backend;
   DisplayMemory screen{};
   Failures failures;
   std::vector<int> raised;
-  failures.install([&](int n) { raised.push_back(n); });
-  Clock clock(backend, screen, failures);
+  Clock clock{backend, screen, failures};
+};
+
+TEST_F(ClockTest, DelayWaitsItsTicksAndHandsOverZeroTickSteps) {
   clock.DELAY(0.02);
   clock.DELAY(1);
   clock.DELAY(86400);
@@ -51,13 +58,7 @@ TEST(ClockTest, DelayWaitsItsTicksAndHandsOverZeroTickSteps) {
   EXPECT_TRUE(raised.empty());
 }
 
-TEST(ClockTest, PausesOutsideTheRangeRaiseFailure5AndWaitNothing) {
-  RecordingBackend backend;
-  DisplayMemory screen{};
-  Failures failures;
-  std::vector<int> raised;
-  failures.install([&](int n) { raised.push_back(n); });
-  Clock clock(backend, screen, failures);
+TEST_F(ClockTest, PausesOutsideTheRangeRaiseFailure5AndWaitNothing) {
   for (double s : {-0.001, -1.0, 86400.001, 1e300, std::numeric_limits<double>::quiet_NaN(),
                    std::numeric_limits<double>::infinity()}) {
     clock.DELAY(s);

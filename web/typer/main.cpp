@@ -42,14 +42,7 @@ int main() {
   static typer::BrowserConsole device;
   static typer::Console console(device);
   the_console = &console;
-  typer::Game game(console);
-  int code = 0;
-  try {
-    code = game.run();
-  } catch (const typer::ConsoleExit& e) {
-    code = e.code;
-  }
-  console.end();
+  const int code = typer::play_to_end(console);
   page_program_ended(code);
   return code;
 }
