@@ -9,6 +9,7 @@
 #include "core/editor.h"
 #include "cp866.h"
 #include "files/error_handler.h"
+#include "program_arguments.h"
 #include "runtime/runtime.h"
 #include "runtime/window/open_window.h"
 
@@ -33,28 +34,11 @@ constexpr const char* kUsage =
     "  --help     показать эту справку и выйти\n"
     "  --version  показать версию и выйти\n";
 
-// Answers --help and --version; any other argument is refused. Returns the exit code, or -1
-// to go on and edit.
-int handle_arguments(int argc, char** argv) {
-  if (argc < 2) return -1;
-  const std::string arg = argv[1];
-  if (argc == 2 && arg == "--help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && arg == "--version") {
-    std::printf("zgr %s\n", ZGR_VERSION);
-    return 0;
-  }
-  const std::string bad = (arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg;
-  std::fprintf(stderr, "zgr: неизвестный параметр «%s»\nПодробнее: zgr --help\n", bad.c_str());
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int code = handle_arguments(argc, argv); code >= 0) return code;
+  if (const int code = cli::answer_arguments(argc, argv, {"zgr", ZGR_VERSION, kUsage}); code >= 0)
+    return code;
 
   std::string error;
   std::unique_ptr<zgr::rt::Backend> window = zgr::rt::open_window(error);

@@ -12,6 +12,7 @@
 #include "console/sdl_tone.h"
 #include "console/terminal_device.h"
 #include "game.h"
+#include "program_arguments.h"
 
 namespace {
 
@@ -62,24 +63,6 @@ constexpr const char* kUsage =
     "  --help     показать эту справку и выйти\n"
     "  --version  показать версию и выйти\n";
 
-// Answers --help and --version; any other argument is refused. Returns the exit code, or -1
-// to go on and play.
-int handle_arguments(int argc, char** argv) {
-  if (argc < 2) return -1;
-  const std::string arg = argv[1];
-  if (argc == 2 && arg == "--help") {
-    print(stdout, kUsage);
-    return 0;
-  }
-  if (argc == 2 && arg == "--version") {
-    std::printf("typer %s\n", TYPER_VERSION);
-    return 0;
-  }
-  const std::string& bad = (arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg;
-  print(stderr, "typer: неизвестный параметр «" + bad + "»\nПодробнее: typer --help\n");
-  return 2;
-}
-
 // The game from taking the terminal to giving it back; returns the exit code.
 int play() {
   // The tone outlives the terminal, which silences it as it gives the terminal back.
@@ -105,7 +88,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-  if (const int code = handle_arguments(argc, argv); code >= 0) return code;
+  if (const int code = cli::answer_arguments(argc, argv, {"typer", TYPER_VERSION, kUsage}, print);
+      code >= 0)
+    return code;
   const int code = play();
   typer::die_of_terminating_signal();
   return code;

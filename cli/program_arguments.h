@@ -1,0 +1,25 @@
+// program_arguments.h -- the arguments zgr and typer take: --help and --version are answered,
+// any other argument is refused with a pointer to --help. Both programs link it; it knows
+// nothing of either.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+struct Program {
+  const char* name;
+  const char* version;
+  const char* usage;  // the text --help prints, UTF-8
+};
+
+// Writes UTF-8 text to a stream; a program may convert it to the terminal's character set.
+using Print = void (*)(std::FILE* to, const std::string& utf8);
+void print_as_is(std::FILE* to, const std::string& utf8);
+
+// The exit status when the arguments were answered: 0 for --help or --version, 2 for anything
+// else (after the message on standard error). -1 when there are none and the program goes on.
+int answer_arguments(int argc, char** argv, const Program& program, Print print = print_as_is);
+
+}  // namespace cli
