@@ -9,7 +9,8 @@ bin=$1
 work=$(mktemp -d)
 demo=""
 xvfb=""
-trap '[ -n "$demo" ] && kill "$demo" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb"; rm -rf "$work"' EXIT
+# Each kill may find its process gone already; under set -e that must not stop the clean-up.
+trap '[ -z "$demo" ] || kill "$demo" 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" || true; rm -rf "$work"' EXIT
 
 start_xvfb "$work" || exit 1
 xvfb=$xvfb_pid

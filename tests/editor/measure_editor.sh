@@ -9,7 +9,8 @@ bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
 editor=""
 xvfb=""
-trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb"; rm -rf "$work"' EXIT
+# Each kill may find its process gone already; under set -e that must not stop the clean-up.
+trap '[ -z "$editor" ] || kill "$editor" 2>/dev/null || true; [ -z "$xvfb" ] || kill "$xvfb" || true; rm -rf "$work"' EXIT
 
 # A reproducible script of random keys, a few a line, that never ends the editor.
 awk -v keys=10000 'BEGIN {

@@ -75,9 +75,10 @@ convert "$work/shot.xwd" -sample 320x200\! "$work/got.png" || fail "convert"
 convert "$work/want.png" -type TrueColor "$work/want24.png"
 diff_pixels=$(compare -metric AE "$work/got.png" "$work/want24.png" null: 2>&1)
 if [ "$diff_pixels" != "0" ]; then
-  cp "$work/got.png" /tmp/zgr-e2e-got.png
-  cp "$work/want.png" /tmp/zgr-e2e-want.png
-  fail "window and zgr-run differ in $diff_pixels pixels (/tmp/zgr-e2e-got.png, -want.png)"
+  # The pictures stay beside the test's other output in the build tree, never in /tmp.
+  cp "$work/got.png" zgr-e2e-got.png
+  cp "$work/want.png" zgr-e2e-want.png
+  fail "window and zgr-run differ in $diff_pixels pixels ($PWD/zgr-e2e-got.png, -want.png)"
 fi
 
 # Ctrl+Q ends the program through the colour chooser's Ctrl trap, Num Lock on or off.
