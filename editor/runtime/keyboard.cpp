@@ -60,12 +60,17 @@ TrapState Keyboard::state(int trap) const {
   return trap_at(trap).state;
 }
 
+// A trap switched ON from another state goes to the back of the dispatch order.
+void Keyboard::switch_on(Trap& t) {
+  if (t.state != TrapState::On) t.switched_on_order = ++on_counter_;
+  t.state = TrapState::On;
+}
+
 void Keyboard::set_state(int trap, TrapState state) {
   Trap& t = trap_at(trap);
   switch (state) {
     case TrapState::On:
-      if (t.state != TrapState::On) t.switched_on_order = ++on_counter_;
-      t.state = TrapState::On;
+      switch_on(t);
       serve_pending();
       break;
     case TrapState::Stop:
@@ -132,10 +137,7 @@ void Keyboard::serve_pending() {
       handler();
     }
     // Its return switches the key ON again, unless the handler left it STOP.
-    if (next->state != TrapState::Stop) {
-      if (next->state != TrapState::On) next->switched_on_order = ++on_counter_;
-      next->state = TrapState::On;
-    }
+    if (next->state != TrapState::Stop) switch_on(*next);
   }
 }
 

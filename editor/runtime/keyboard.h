@@ -99,6 +99,7 @@ class Keyboard : public KeySink {
   const Trap& trap_at(int trap) const;
   void pump();
   void serve_pending();
+  void switch_on(Trap& t);
   int catching_trap(std::uint8_t scan, std::uint8_t match_shift) const;
   void on_press(const KeyEvent& event);
   void on_release(const KeyEvent& event);
