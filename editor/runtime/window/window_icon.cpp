@@ -1,5 +1,7 @@
 #include "runtime/window/window_icon.h"
 
+#include "runtime/frame.h"
+
 namespace zgr::rt::window {
 
 extern const char kIconPicture[];  // generated from icons/zgr-32.txt
@@ -18,22 +20,11 @@ std::vector<std::uint32_t> icon_pixels(std::string_view picture, int& size) {
     if (rows == 0) width = row.size();
     if (row.size() != width) return {};
     for (const char c : row) {
-      switch (c) {
-        case '.':
-          pixels.push_back(0xFF000000);
-          break;
-        case 'c':
-          pixels.push_back(0xFF55FFFF);
-          break;
-        case 'm':
-          pixels.push_back(0xFFFF55FF);
-          break;
-        case 'w':
-          pixels.push_back(0xFFFFFFFF);
-          break;
-        default:
-          return {};
-      }
+      // The picture's letters name the editor's four colours, in the palette's order.
+      constexpr std::string_view kColourKeys = ".cmw";
+      const std::size_t colour = kColourKeys.find(c);
+      if (colour == std::string_view::npos) return {};
+      pixels.push_back(kDefaultPalette[colour]);
     }
     start = end + 1;
   }
