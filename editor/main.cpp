@@ -1,16 +1,11 @@
 // zgr -- the picture editor in a desktop window. Without arguments it reads its two data files
 // and runs until Ctrl+Q, "Выход" or the window's close; --help and --version answer and exit.
 #include <cstdio>
-#include <exception>
 #include <memory>
-#include <new>
 #include <string>
 
-#include "core/editor.h"
-#include "cp866.h"
-#include "files/error_handler.h"
 #include "program_arguments.h"
-#include "runtime/runtime.h"
+#include "run_and_report.h"
 #include "runtime/window/open_window.h"
 
 namespace {
@@ -46,26 +41,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zgr: не удаётся открыть окно: %s\n", error.c_str());
     return 1;
   }
-  try {
-    // The runtime and the editor are large (five screen banks and scratch images): keep them
-    // off the stack.
-    auto runtime = std::make_unique<zgr::rt::Runtime>(*window);
-    auto editor = std::make_unique<zgr::Editor>(*runtime);
-    editor->run();
-  } catch (const zgr::rt::ProgramEnd& end) {
-    return end.exit_code;
-  } catch (const zgr::rt::FatalFailure& failure) {
-    // A failure inside the error handler itself: the runtime's own final report.
-    const std::string message = cp866::to_utf8(zgr::error_message(failure.number));
-    std::fprintf(stderr, "zgr: сбой %d («%s») при выводе сообщения о сбое; редактор остановлен\n",
-                 failure.number, message.c_str());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    std::fputs("zgr: не хватает памяти; редактор остановлен\n", stderr);
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zgr: внутренняя ошибка (%s); редактор остановлен\n", e.what());
-    return 1;
-  }
-  return 0;
+  return zgr::run_and_report(*window);
 }

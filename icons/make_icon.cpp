@@ -2,14 +2,14 @@
 // 'c' cyan, 'm' magenta, 'w' white, the editor's four colours) into a PNG or an SVG.
 //   zgr-make-icon png PICTURE.txt OUT.png
 //   zgr-make-icon svg PICTURE.txt OUT.svg
-#include <png.h>
-
-#include <cstdio>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "rgb_png.h"
 
 namespace {
 
@@ -54,33 +54,16 @@ bool read_picture(const char* path, std::vector<std::string>& rows) {
 }
 
 bool write_png(const std::vector<std::string>& rows, const char* path) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::fclose(f);
-    return false;
-  }
-  const auto size = static_cast<png_uint_32>(rows.size());
-  png_init_io(png, f);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<unsigned char> line(rows.size() * 3);
-  for (const std::string& row : rows) {
+  const int size = static_cast<int>(rows.size());
+  return zgr::tools::write_rgb_png(path, size, size, [&](int y, std::uint8_t* line) {
+    const std::string& row = rows[y];
     for (std::size_t x = 0; x < row.size(); ++x) {
       const Colour* c = colour_of(row[x]);
       line[3 * x] = c->r;
       line[3 * x + 1] = c->g;
       line[3 * x + 2] = c->b;
     }
-    png_write_row(png, line.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  });
 }
 
 // One rectangle per run of a colour in a row, on a black square; crisp edges keep it pixel art.

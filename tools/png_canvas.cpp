@@ -1,8 +1,6 @@
 #include "png_canvas.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include "rgb_png.h"
 
 namespace zgr::tools {
 namespace {
@@ -47,22 +45,8 @@ void Canvas::blit(const rt::DisplayMemory& screen, int sx, int sy, int w, int h,
 }
 
 bool Canvas::write_png(const std::string& path, int scale_x, int scale_y, bool grid) const {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
   const int w = width_ * scale_x, h = height_ * scale_y;
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(w) * 3);
-  for (int y = 0; y < h; ++y) {
+  return write_rgb_png(path, w, h, [&](int y, std::uint8_t* row) {
     for (int x = 0; x < w; ++x) {
       Rgb c = kPalette[at(x / scale_x, y / scale_y)];
       if (grid && scale_x > 2 && scale_y > 2 &&
@@ -72,11 +56,7 @@ bool Canvas::write_png(const std::string& path, int scale_x, int scale_y, bool g
       row[x * 3 + 1] = c.g;
       row[x * 3 + 2] = c.b;
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  });
 }
 
 }  // namespace zgr::tools

@@ -5,18 +5,16 @@
 #include <string>
 
 #include "cp866.h"
+#include "keyboard_layout.h"
 
 namespace zgr::rt {
 namespace {
 
 constexpr int kScans = 0x59;  // set-1 make codes 0x00..0x58
 
-// One row of keys with consecutive scan codes: what they type without and with Shift.
-struct Row {
-  std::uint8_t first_scan;
-  std::u32string_view normal, shifted;
-};
+using keyboard_layout::Row;
 
+// Keys that type the same in both layouts.
 constexpr Row kCommonRows[] = {
     {0x01, U"\x1B", U"\x1B"},                      // Esc
     {0x0E, U"\b", U"\b"},                          // Backspace
@@ -25,20 +23,6 @@ constexpr Row kCommonRows[] = {
     {0x37, U"*", U"*"},                            // keypad *
     {0x39, U" ", U" "},       {0x4A, U"-", U"-"},  // keypad -
     {0x4E, U"+", U"+"},                            // keypad +
-};
-
-constexpr Row kLatinRows[] = {
-    {0x02, U"1234567890-=", U"!@#$%^&*()_+"},
-    {0x10, U"qwertyuiop[]", U"QWERTYUIOP{}"},
-    {0x1E, U"asdfghjkl;'`", U"ASDFGHJKL:\"~"},
-    {0x2B, U"\\zxcvbnm,./", U"|ZXCVBNM<>?"},
-};
-
-constexpr Row kRussianRows[] = {
-    {0x02, U"1234567890-=", U"!\"№;%:?*()_+"},
-    {0x10, U"йцукенгшщзхъ", U"ЙЦУКЕНГШЩЗХЪ"},
-    {0x1E, U"фывапролджэё", U"ФЫВАПРОЛДЖЭЁ"},
-    {0x2B, U"\\ячсмитьбю.", U"/ЯЧСМИТЬБЮ,"},
 };
 
 struct KeyChars {
@@ -64,9 +48,9 @@ LayoutTable build(Layout layout) {
   LayoutTable table{};
   for (const Row& row : kCommonRows) fill(table, row);
   if (layout == Layout::Latin) {
-    for (const Row& row : kLatinRows) fill(table, row);
+    for (const Row& row : keyboard_layout::kLatinRows) fill(table, row);
   } else {
-    for (const Row& row : kRussianRows) fill(table, row);
+    for (const Row& row : keyboard_layout::kRussianRows) fill(table, row);
   }
   return table;
 }

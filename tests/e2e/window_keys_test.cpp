@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/desktop_keys/key_translator.h"
+#include "runtime/desktop_keys/xt_keys.h"
 #include "runtime/key_event.h"
-#include "runtime/window/key_translator.h"
 #include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
 #include "runtime/window/window_icon.h"
-#include "runtime/window/xt_keys.h"
 
 namespace zgr::rt::window {
 namespace {
+
+using namespace desktop_keys;
 
 // USB HID usage of a letter key.
 int hid_of(char letter) {

@@ -8,6 +8,7 @@
 #include "console.h"
 #include "cp866.h"
 #include "key_codes.h"
+#include "keyboard_layout.h"
 
 // Curses comes after our own headers: its macros (clear, erase, ...) would rename our methods.
 #include <curses.h>
@@ -231,24 +232,19 @@ std::uint8_t scan_code_of(int key) {
 // The scan code the old keyboard gave with 0 for Alt and the key that types c (the US and the
 // Russian layout alike), or 0 where it gave none.
 std::uint8_t alt_scan_code(char32_t c) {
-  using namespace std::string_view_literals;
-  struct Row {
-    std::u32string_view plain, shifted, russian;
-    std::uint8_t first_scan;
-  };
-  static constexpr Row kRows[] = {
-      {U"1234567890-="sv, U"!@#$%^&*()_+"sv, U""sv, 120},
-      {U"qwertyuiop[]"sv, U"QWERTYUIOP{}"sv, U"йцукенгшщзхъ"sv, 16},
-      {U"asdfghjkl;'`"sv, U"ASDFGHJKL:\"~"sv, U"фывапролджэё"sv, 30},
-      {U"\\zxcvbnm,./"sv, U"|ZXCVBNM<>?"sv, U"\0ячсмитьбю"sv,
-       43},  // no Russian letter on the backslash
-  };
   if (c >= 0x0410 && c <= 0x042F) c += 0x20;  // Russian capitals as their small letters
   if (c == 0x0401) c = 0x0451;
-  for (const Row& row : kRows)
-    for (const std::u32string_view keys : {row.plain, row.shifted, row.russian})
-      if (const auto at = keys.find(c); at != std::u32string_view::npos && c != 0)
-        return static_cast<std::uint8_t>(row.first_scan + at);
+  for (std::size_t r = 0; r < std::size(keyboard_layout::kLatinRows) && c != 0; ++r) {
+    const keyboard_layout::Row& latin = keyboard_layout::kLatinRows[r];
+    for (const std::u32string_view keys :
+         {latin.normal, latin.shifted, keyboard_layout::kRussianRows[r].normal}) {
+      if (const auto at = keys.find(c); at != std::u32string_view::npos) {
+        const int scan = latin.first_scan + static_cast<int>(at);
+        // Alt with the digit row gives codes of its own: Alt+1 0x78 .. Alt+= 0x83.
+        return static_cast<std::uint8_t>(r == 0 ? scan + 0x76 : scan);
+      }
+    }
+  }
   switch (c) {
     case keys::kEsc:
       return 1;

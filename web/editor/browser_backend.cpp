@@ -8,8 +8,8 @@
 #include <string>
 
 #include "runtime/clock.h"
+#include "runtime/desktop_keys/key_translator.h"
 #include "runtime/frame.h"
-#include "runtime/window/key_translator.h"
 
 namespace zgr::rt {
 
@@ -72,7 +72,7 @@ class BrowserBackend final : public Backend {
   bool drawn_ = false;
   double next_frame_ = 0;
   double next_step_ = 0;
-  window::KeyTranslator keys_;
+  desktop_keys::KeyTranslator keys_;
 };
 
 void BrowserBackend::poll_events(KeySink& sink) {
@@ -82,7 +82,7 @@ void BrowserBackend::poll_events(KeySink& sink) {
   int kind = 0, hid = 0, flags = 0;
   char text[16];
   while (page_next_event(&kind, &hid, &flags, text, sizeof text)) {
-    window::Modifiers m;
+    desktop_keys::Modifiers m;
     m.left_shift = flags & kLeftShift;
     m.right_shift = flags & kRightShift;
     m.ctrl = flags & kCtrl;

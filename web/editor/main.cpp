@@ -6,16 +6,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "browser_backend.h"
 #include "core/editor.h"
-#include "cp866.h"
-#include "files/error_handler.h"
+#include "run_and_report.h"
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
 
@@ -29,24 +26,10 @@ EM_JS(void, page_program_ended, (int code), { Module.zgrPage.ended(code); });
 
 int run_editor() {
   std::unique_ptr<zgr::rt::Backend> page = zgr::rt::open_browser_backend();
-  auto runtime = std::make_unique<zgr::rt::Runtime>(*page);
-  the_runtime = runtime.get();
-  auto editor = std::make_unique<zgr::Editor>(*runtime);
-  editor->data_dirs = {"/app"};
-  try {
-    editor->run();
-  } catch (const zgr::rt::ProgramEnd& end) {
-    return end.exit_code;
-  } catch (const zgr::rt::FatalFailure& failure) {
-    const std::string message = cp866::to_utf8(zgr::error_message(failure.number));
-    std::fprintf(stderr, "zgr: failure %d (%s) while reporting a failure; the editor stops\n",
-                 failure.number, message.c_str());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zgr: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return zgr::run_and_report(*page, [](zgr::rt::Runtime& runtime, zgr::Editor& editor) {
+    the_runtime = &runtime;
+    editor.data_dirs = {"/app"};
+  });
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "runtime/clock.h"
+#include "runtime/desktop_keys/key_translator.h"
 #include "runtime/frame.h"
-#include "runtime/window/key_translator.h"
 #include "runtime/window/open_window.h"
 #include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
@@ -41,8 +41,9 @@ constexpr microseconds kAnimationStep{3000};
 const SteadyClock::duration kTick =
     duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / kTicksPerSecond));
 
-static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_INSERT == window::kHidInsert &&
-                  SDL_SCANCODE_KP_0 == window::kHidKeypad0 && SDL_SCANCODE_F11 == window::kHidF11,
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_INSERT == desktop_keys::kHidInsert &&
+                  SDL_SCANCODE_KP_0 == desktop_keys::kHidKeypad0 &&
+                  SDL_SCANCODE_F11 == desktop_keys::kHidF11,
               "SDL scancodes are USB HID usages");
 
 // While it lives, what SDL and the libraries it loads (Wayland, Mesa, D-Bus) print on their own
@@ -142,8 +143,8 @@ bool GlProbe::says_software() {
   return answer == 's';
 }
 
-window::Modifiers modifiers_of(Uint16 mod) {
-  window::Modifiers m;
+desktop_keys::Modifiers modifiers_of(Uint16 mod) {
+  desktop_keys::Modifiers m;
   m.left_shift = mod & KMOD_LSHIFT;
   m.right_shift = mod & KMOD_RSHIFT;
   m.ctrl = mod & KMOD_CTRL;
@@ -197,7 +198,7 @@ class SdlWindow final : public Backend {
   bool dirty_ = true;                    // the window needs drawing whatever the screen holds
   DisplayMemory shown_{};
   FrameConverter converter_;
-  window::KeyTranslator keys_;
+  desktop_keys::KeyTranslator keys_;
   std::deque<SDL_Event> queue_;
   bool focus_gained_ = false;
   Uint32 focus_gained_at_ = 0;

@@ -1,11 +1,11 @@
 // xt_keys.h -- the PC keyboard as the BIOS saw it, built from the physical keys a desktop
 // reports: XT scan codes by USB HID usage (SDL's scancode numbering), the BIOS shift byte, and
-// which keys belong to the separate cursor block. Used by the window's key translator.
+// which keys belong to the separate cursor block. Used by the key translator.
 #pragma once
 
 #include <cstdint>
 
-namespace zgr::rt::window {
+namespace zgr::rt::desktop_keys {
 
 // XT set-1 make code of the key with this USB HID usage; 0 for keys the PC keyboard lacked
 // (Windows keys, Menu, Pause, Print Screen, media keys). Grey keys share the codes of their
@@ -30,4 +30,4 @@ bool acts_as_insert(int hid_usage, const Modifiers& m);
 // ignores Num Lock.
 bool is_gray_key(int hid_usage);
 
-}  // namespace zgr::rt::window
+}  // namespace zgr::rt::desktop_keys

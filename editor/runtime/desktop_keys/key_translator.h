@@ -1,6 +1,7 @@
 // key_translator.h -- turns the desktop's key and text events into the PC keyboard's KeyEvents:
 // pairs each key-down with the text the layout typed for it, keeps the Insert state, and lets
-// go of held keys when the window loses focus. Used by the SDL window; free of SDL types.
+// go of held keys when the window loses focus. Used by the SDL window and the browser page;
+// free of SDL types.
 #pragma once
 
 #include <bitset>
@@ -9,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/desktop_keys/xt_keys.h"
 #include "runtime/key_event.h"
 #include "runtime/keymap.h"
-#include "runtime/window/xt_keys.h"
 
-namespace zgr::rt::window {
+namespace zgr::rt::desktop_keys {
 
 class KeyTranslator {
  public:
@@ -55,4 +56,4 @@ class KeyTranslator {
   std::vector<KeyEvent> out_;
 };
 
-}  // namespace zgr::rt::window
+}  // namespace zgr::rt::desktop_keys

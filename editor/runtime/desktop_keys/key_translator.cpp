@@ -1,8 +1,8 @@
-#include "runtime/window/key_translator.h"
+#include "runtime/desktop_keys/key_translator.h"
 
 #include "cp866.h"
 
-namespace zgr::rt::window {
+namespace zgr::rt::desktop_keys {
 
 namespace {
 
@@ -143,4 +143,4 @@ void KeyTranslator::emit_text(char32_t ch) {
   out_.push_back(e);
 }
 
-}  // namespace zgr::rt::window
+}  // namespace zgr::rt::desktop_keys

@@ -1,10 +1,10 @@
-#include "runtime/window/xt_keys.h"
+#include "runtime/desktop_keys/xt_keys.h"
 
 #include <array>
 
 #include "runtime/key_event.h"
 
-namespace zgr::rt::window {
+namespace zgr::rt::desktop_keys {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool is_gray_key(int hid_usage) {
   return hid_usage >= kHidInsert && hid_usage <= 82;
 }
 
-}  // namespace zgr::rt::window
+}  // namespace zgr::rt::desktop_keys
