@@ -1,0 +1,77 @@
+// sdl_window.h -- the editor's window on SDL2, as its files share it: sdl_window.cpp opens
+// it (display check, renderer probe and fallback, textures, icon), sdl_events.cpp turns SDL's
+// events into KeyEvents, frame_pacing.cpp shows frames and paces waits. Only open_window.h is
+// for the rest of the program.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "runtime/backend.h"
+#include "runtime/desktop_keys/key_translator.h"
+#include "runtime/frame.h"
+#include "runtime/window/gl_probe.h"
+#include "runtime/window/open_window.h"
+
+namespace zgr::rt::window {
+
+using SteadyClock = std::chrono::steady_clock;
+
+class SdlWindow final : public Backend {
+ public:
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow() override;
+
+  bool open(const WindowOptions& options, std::string& error);
+
+  void poll_events(KeySink& sink) override;
+  void idle(const DisplayMemory& screen) override;
+  void wait_ticks(int ticks, const DisplayMemory& screen) override;
+  void present(const DisplayMemory& screen) override;
+
+ private:
+  bool needs_frame(const DisplayMemory& screen) const { return dirty_ || screen != shown_; }
+  void present_if_due(const DisplayMemory& screen);
+  // Sleeps until `until`, showing frames as they fall due; input stays queued for poll_events.
+  // With stop_on_input, returns as soon as an event has come in.
+  void wait_until(SteadyClock::time_point until, const DisplayMemory& screen,
+                  bool stop_on_input = false);
+  // Moves SDL's queue into ours, noting what needs a redraw.
+  void collect_events();
+  // Hands one event to the key translator; true when it asks the program to end.
+  bool handle(const SDL_Event& event);
+  void render(const DisplayMemory& screen);
+  void toggle_fullscreen();
+  bool create_window(const std::string& title, std::string& error);
+  void create_renderer(GlProbe& probe);
+  void set_icon();
+  bool make_picture_texture();
+  void read_refresh_rate();
+
+  bool sdl_started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;   // 320x200, nearest-pixel
+  SDL_Texture* enlarged_ = nullptr;  // whole multiples of it, smoothed into the 4:3 rectangle
+  int enlarged_w_ = 0, enlarged_h_ = 0;
+  bool has_targets_ = false;
+  bool fullscreen_ = false;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from full screen
+  bool dirty_ = true;                    // the window needs drawing whatever the screen holds
+  DisplayMemory shown_{};
+  FrameConverter converter_;
+  desktop_keys::KeyTranslator keys_;
+  std::deque<SDL_Event> queue_;
+  bool focus_gained_ = false;
+  Uint32 focus_gained_at_ = 0;
+  SteadyClock::duration frame_interval_ = std::chrono::microseconds(16667);
+  SteadyClock::time_point next_frame_{};
+  SteadyClock::time_point next_step_{};
+};
+
+}  // namespace zgr::rt::window
