@@ -13,15 +13,13 @@ static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_INSERT == desktop_keys::kHidIn
               "SDL scancodes are USB HID usages");
 
 desktop_keys::Modifiers modifiers_of(Uint16 mod) {
-  desktop_keys::Modifiers m;
-  m.left_shift = mod & KMOD_LSHIFT;
-  m.right_shift = mod & KMOD_RSHIFT;
-  m.ctrl = mod & KMOD_CTRL;
-  m.alt = mod & KMOD_ALT;
-  m.num_lock = mod & KMOD_NUM;
-  m.caps_lock = mod & KMOD_CAPS;
-  m.scroll_lock = mod & KMOD_SCROLL;
-  return m;
+  return {.left_shift = (mod & KMOD_LSHIFT) != 0,
+          .right_shift = (mod & KMOD_RSHIFT) != 0,
+          .ctrl = (mod & KMOD_CTRL) != 0,
+          .alt = (mod & KMOD_ALT) != 0,
+          .num_lock = (mod & KMOD_NUM) != 0,
+          .caps_lock = (mod & KMOD_CAPS) != 0,
+          .scroll_lock = (mod & KMOD_SCROLL) != 0};
 }
 
 bool is_focus_loss(const SDL_Event& e) {
