@@ -1,14 +1,6 @@
 #include "core/editor.h"
 
-#include "core/drawing_mode.h"
-#include "core/menu.h"
-#include "core/paint_menu.h"
-#include "core/startup.h"
-#include "files/data_files.h"
-#include "files/save_load.h"
-#include "text/prompts.h"
-#include "tools/block_tool.h"
-#include "tools/circle_tool.h"
+#include "core/data_files.h"
 
 namespace zgr {
 
@@ -40,46 +32,6 @@ Editor::Editor(rt::Runtime& runtime)
     : rt(runtime), gfx(runtime.gfx), data_dirs(default_data_dirs()) {
   bank_image.reserve(6);
   for (int i = 0; i <= 5; ++i) bank_image.emplace_back(i == 0 ? 0 : rt::ImageBuffer::kWholeScreen);
-}
-
-void Editor::run() {
-  start_up(*this);
-  // Modes hand over by value, so any number of mode changes runs at the same depth.
-  Next next = Next::OpenMenu;
-  for (;;) {
-    switch (next) {
-      case Next::Drawing:
-        next = enter_drawing_mode(*this);
-        break;
-      case Next::OpenMenu:
-        next = open_menu(*this);
-        break;
-      case Next::MenuLoop:
-        next = menu_loop(*this);
-        break;
-      case Next::BlockTool:
-        next = block_tool(*this);
-        break;
-      case Next::CircleTool:
-        next = circle_tool(*this);
-        break;
-      case Next::ConfirmClear:
-        next = confirm_clear(*this);
-        break;
-      case Next::ConfirmExit:
-        next = confirm_exit(*this);
-        break;
-      case Next::SavePicture:
-        next = save_picture(*this);
-        break;
-      case Next::LoadPicture:
-        next = load_picture(*this);
-        break;
-      case Next::PaintMenu:
-        next = open_paint_menu(*this);
-        break;
-    }
-  }
 }
 
 void Editor::mark_cursor() {

@@ -2,17 +2,7 @@
 
 #include <string>
 
-#include "files/data_files.h"
-
 namespace zgr {
-
-void load_font(Editor& ed) {
-  rt::FileServices& files = ed.rt.files;
-  // A missing file fails the open and then each read, every one reported in turn.
-  files.OPEN_INPUT(rt::SystemPath{data_file_path("zgr.typ", ed.data_dirs)});
-  for (int code = 1; code <= 255; ++code) ed.glyph_table[code] = files.INPUT();
-  files.CLOSE();
-}
 
 void draw_text(Editor& ed, int x, int y, int start_colour, int glyph_colour,
                std::string_view text) {

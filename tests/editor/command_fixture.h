@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/editor.h"
-#include "core/menu.h"
-#include "core/startup.h"
+#include "modes/menu.h"
+#include "modes/startup.h"
 #include "files/error_handler.h"
 #include "runtime/headless_backend.h"
 #include "runtime/runtime.h"

@@ -1,6 +1,6 @@
 // Drawing mode: the trap window, the cursor moves and their clamps, the pen, lines, fill and
 // the repeat circle, on a picture cleared with "Очистка".
-#include "core/drawing_mode.h"
+#include "modes/drawing_mode.h"
 
 #include <tuple>
 

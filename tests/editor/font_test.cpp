@@ -1,7 +1,7 @@
 // The vector font: loading zgr.typ by its field rules and drawing texts with draw_text.
 #include "text/font.h"
 
-#include "files/data_files.h"
+#include "core/data_files.h"
 #include "script_fixture.h"
 
 namespace zgr::testing {

@@ -1,5 +1,5 @@
 // Menu mode: the slider glide and the name box, "Текст", and Ctrl+Q in every mode.
-#include "core/menu.h"
+#include "modes/menu.h"
 
 #include "script_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "command_fixture.h"
-#include "core/paint_menu.h"
+#include "modes/paint_menu.h"
 #include "cp866.h"
 #include "text/font.h"
 #include "text/prompts.h"

@@ -1,6 +1,6 @@
 // Start-up: the screen it leaves, the first close of the menu, and start-ups with missing or
 // broken data files.
-#include "core/startup.h"
+#include "modes/startup.h"
 #include "text/editor_texts.h"
 
 #include "files/error_handler.h"

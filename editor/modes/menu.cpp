@@ -1,4 +1,4 @@
-#include "core/menu.h"
+#include "modes/menu.h"
 
 #include "runtime/key_texts.h"
 #include "text/help_page.h"

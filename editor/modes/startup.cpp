@@ -1,8 +1,8 @@
-#include "core/startup.h"
+#include "modes/startup.h"
 
-#include "core/menu.h"
+#include "modes/menu.h"
 #include "cp866.h"
-#include "files/data_files.h"
+#include "core/data_files.h"
 #include "files/error_handler.h"
 #include "text/editor_texts.h"
 #include "text/font.h"

@@ -1,6 +1,6 @@
-#include "core/paint_menu.h"
+#include "modes/paint_menu.h"
 
-#include "core/menu.h"
+#include "modes/menu.h"
 #include "runtime/key_texts.h"
 #include "text/prompts.h"
 

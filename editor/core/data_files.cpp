@@ -1,7 +1,9 @@
-#include "files/data_files.h"
+#include "core/data_files.h"
 
 #include <filesystem>
 #include <system_error>
+
+#include "core/editor.h"
 
 namespace zgr {
 
@@ -34,6 +36,14 @@ std::string data_file_path(std::string_view name, const std::vector<std::string>
     if (present(candidate)) return candidate.string();
   }
   return plain.string();
+}
+
+void load_font(Editor& ed) {
+  rt::FileServices& files = ed.rt.files;
+  // A missing file fails the open and then each read, every one reported in turn.
+  files.OPEN_INPUT(rt::SystemPath{data_file_path("zgr.typ", ed.data_dirs)});
+  for (int code = 1; code <= 255; ++code) ed.glyph_table[code] = files.INPUT();
+  files.CLOSE();
 }
 
 }  // namespace zgr

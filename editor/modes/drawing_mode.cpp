@@ -1,7 +1,7 @@
-#include "core/drawing_mode.h"
+#include "modes/drawing_mode.h"
 
 #include "core/cursor_moves.h"
-#include "core/menu.h"
+#include "modes/menu.h"
 #include "core/text_typing.h"
 #include "runtime/key_texts.h"
 #include "text/choosers.h"
