@@ -133,9 +133,9 @@ void BM_BankSwitch(benchmark::State& state) {
   b.ed.state.cursor_x = 0;
   b.ed.state.cursor_y = 199;
   if (state.range(0)) {
-    b.ed.block_taken = 1;
-    b.ed.block_dx = 319;
-    b.ed.block_dy = 199;
+    b.ed.block.taken = true;
+    b.ed.block.dx = 319;
+    b.ed.block.dy = 199;
     b.ed.gfx.GET(0, 0, 319, 199, b.ed.work_image);
   }
   int bank = 1;

@@ -4,7 +4,7 @@ namespace zgr {
 
 void leave_point(Editor& ed) {
   EditorState& s = ed.state;
-  if (s.pen_down == 1) s.under_colour = s.draw_colour;
+  if (s.pen_down) s.under_colour = s.draw_colour;
   ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
 }
 
@@ -28,7 +28,7 @@ void move_cursor(Editor& ed, int dx, int dy) {
 }
 
 void switch_pen(Editor& ed) {
-  ed.state.pen_down = 1 - ed.state.pen_down;
+  ed.state.pen_down = !ed.state.pen_down;
   ed.state.under_colour = ed.state.draw_colour;
 }
 

@@ -48,10 +48,17 @@ enum MenuItem : int {
 // The paint page's items 1..6 choose the fill; this one steps the border colour.
 inline constexpr int kPaintItemBorder = 7;
 
+// The block tool's rectangle and stage, which the screen banks and mirroring read as well.
+struct BlockState {
+  bool taken = false;  // exactly while the block is being moved
+  int dx = 1;          // the rectangle: columns cursor_x .. cursor_x + dx,
+  int dy = 1;          // rows cursor_y - dy .. cursor_y
+};
+
 // The paint menu's own state, kept for the whole run; nothing else reads it.
 struct PaintMenuState {
-  int paint_panel_ready = 0;  // 1 once the page has been built and kept in paint_strip
-  int saved_menu_item = 0;    // the main page's item, selected again when the paint menu closes
+  bool paint_panel_ready = false;  // once the page has been built and kept in paint_strip
+  int saved_menu_item = 0;  // the main page's item, selected again when the paint menu closes
   rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};
 };
 
@@ -84,10 +91,7 @@ class Editor {
   std::array<std::uint8_t, 2> tile_red_blue{};
   std::array<std::uint8_t, 2> tile_red_white{};
 
-  // Block tool state that the screen banks and mirroring read as well.
-  int block_taken = 0;
-  int block_dx = 1;
-  int block_dy = 1;
+  BlockState block;
 
   PaintMenuState paint_menu;
 

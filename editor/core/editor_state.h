@@ -6,16 +6,17 @@
 
 namespace zgr {
 
-// Fields start at 0 (as the old program's variables did); start-up gives them their start values.
+// Fields start at 0 or false (as the old program's variables did); start-up gives them their start
+// values.
 struct EditorState {
   int cursor_x = 0;
   int cursor_y = 0;
   int step = 0;
   int draw_colour = 0;
   int under_colour = 0;
-  int pen_down = 0;
-  int text_mode = 0;
-  int line_pending = 0;
+  bool pen_down = false;
+  bool text_mode = false;
+  bool line_pending = false;
   int line_start_x = 0;
   int line_start_y = 0;
   int line_start_colour = 0;

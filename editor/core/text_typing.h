@@ -1,5 +1,5 @@
 // text_typing.h -- text mode: typing glyphs onto the picture at the cursor, blanking character
-// cells, stepping back. Called from the drawing loop's key table while text_mode is 1.
+// cells, stepping back. Called from the drawing loop's key table while text_mode is on.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "modes/drawing_mode.h"
 
 #include "core/cursor_moves.h"
-#include "modes/menu.h"
 #include "core/text_typing.h"
+#include "modes/menu.h"
 #include "runtime/key_texts.h"
 #include "text/choosers.h"
 
@@ -17,7 +17,7 @@ bool act_on_key(Editor& ed, Next& next) {
   // Extended keys come as NUL and a scan code; their code is 0 and they match no row.
   const auto code = static_cast<std::uint8_t>(key[0]);
   const bool single = key.size() == 1;
-  const bool text = s.text_mode == 1;
+  const bool text = s.text_mode;
 
   if (key == rt::key::kEnter) switch_pen(ed);  // Enter does what keypad 5 does
   if (key == rt::key::kEsc) {
@@ -81,23 +81,23 @@ void repeat_circle(Editor& ed) {
 
 void line_point(Editor& ed) {
   EditorState& s = ed.state;
-  if (s.line_pending == 0) {
+  if (!s.line_pending) {
     s.line_start_x = s.cursor_x;
     s.line_start_y = s.cursor_y;
     s.line_start_colour = s.under_colour;
-    s.line_pending = 1;
+    s.line_pending = true;
     // The start point keeps the mark's colour as a visible dot once the cursor moves on.
     s.under_colour = s.under_colour < 3 ? 3 : 0;
   } else {
     ed.gfx.LINE(s.line_start_x, s.line_start_y, s.cursor_x, s.cursor_y, s.draw_colour);
-    s.line_pending = 0;
+    s.line_pending = false;
     s.under_colour = s.draw_colour;
   }
 }
 
 void cancel_line(Editor& ed) {
   EditorState& s = ed.state;
-  s.line_pending = 0;
+  s.line_pending = false;
   ed.gfx.PSET(s.line_start_x, s.line_start_y, s.line_start_colour);
 }
 

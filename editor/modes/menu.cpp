@@ -21,7 +21,7 @@ void bind_slider_keys(Editor& ed) {
 
 Next open_menu(Editor& ed) {
   bind_slider_keys(ed);
-  draw_item_frame(ed, kItemTextMode, 3 - ed.state.text_mode);
+  draw_item_frame(ed, kItemTextMode, ed.state.text_mode ? 2 : 3);
   return Next::MenuLoop;
 }
 
@@ -40,8 +40,8 @@ Next menu_loop(Editor& ed) {
         case kItemExit:
           return Next::ConfirmExit;
         case kItemTextMode:
-          draw_item_frame(ed, kItemTextMode, s.text_mode + 2);
-          s.text_mode = 1 - s.text_mode;
+          draw_item_frame(ed, kItemTextMode, s.text_mode ? 3 : 2);
+          s.text_mode = !s.text_mode;
           break;
         case kItemHelp:
           show_help_page(ed);

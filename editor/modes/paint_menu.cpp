@@ -65,10 +65,10 @@ Next close_paint_menu(Editor& ed) {
 Next open_paint_menu(Editor& ed) {
   EditorState& s = ed.state;
   PaintMenuState& own = ed.paint_menu;
-  if (own.paint_panel_ready == 0) {
+  if (!own.paint_panel_ready) {
     build_paint_page(ed);
     ed.gfx.GET(0, 0, 319, 29, own.paint_strip);
-    own.paint_panel_ready = 1;
+    own.paint_panel_ready = true;
   } else {
     ed.gfx.PUT(0, 0, own.paint_strip, PutAction::Pset);
     fill_border_swatch(ed);  // the border may have changed since the page was kept

@@ -1,9 +1,9 @@
 #include "modes/startup.h"
 
-#include "modes/menu.h"
-#include "cp866.h"
 #include "core/data_files.h"
+#include "cp866.h"
 #include "files/error_handler.h"
+#include "modes/menu.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
 #include "text/prompts.h"
@@ -60,8 +60,8 @@ void start_up(Editor& ed) {
   s.cursor_y = 100;
   s.step = 1;
   s.draw_colour = 3;
-  s.line_pending = 0;
-  s.pen_down = 0;
+  s.line_pending = false;
+  s.pen_down = false;
   s.circle_radius = 1;
   s.under_colour = 0;
   s.circle_aspect = 0.85f;

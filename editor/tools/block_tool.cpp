@@ -27,8 +27,8 @@ void highlight(Editor& ed) {
 void resize(Editor& ed, int key) {
   ed.set_traps(kSelectTraps, rt::TrapState::Stop);
   const EditorState& s = ed.state;
-  int& dx = ed.block_dx;
-  int& dy = ed.block_dy;
+  int& dx = ed.block.dx;
+  int& dy = ed.block.dy;
   const bool at_limit =
       (key == trap::kUp && s.cursor_y - dy == 0) || (key == trap::kLeft && dx == 1) ||
       (key == trap::kRight && s.cursor_x + dx == 319) || (key == trap::kDown && dy == 1);
@@ -59,8 +59,8 @@ void resize(Editor& ed, int key) {
 void move_block(Editor& ed, int key) {
   ed.set_traps(kMoveTraps, rt::TrapState::Stop);
   EditorState& s = ed.state;
-  const int dx = ed.block_dx;
-  const int dy = ed.block_dy;
+  const int dx = ed.block.dx;
+  const int dy = ed.block.dy;
   const bool at_limit =
       (key == trap::kUp && s.cursor_y - dy == 0) || (key == trap::kLeft && s.cursor_x == 0) ||
       (key == trap::kRight && s.cursor_x + dx == 319) || (key == trap::kDown && s.cursor_y == 199);
@@ -105,8 +105,8 @@ bool select_rectangle(Editor& ed) {
   bind_arrows(ed, resize);
   EditorState& s = ed.state;
   ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
-  ed.block_dx = 1;
-  ed.block_dy = 1;
+  ed.block.dx = 1;
+  ed.block.dy = 1;
   highlight(ed);
   LoopName name(ed, "block-select");
   for (;;) {
@@ -131,7 +131,7 @@ constexpr Stamp kStamps[] = {{'p', PutAction::Pset},
                              {'x', PutAction::Xor}};
 
 void move_and_stamp(Editor& ed) {
-  ed.block_taken = 1;
+  ed.block.taken = true;
   bind_arrows(ed, move_block);
   EditorState& s = ed.state;
   LoopName name(ed, "block-move");
@@ -142,7 +142,7 @@ void move_and_stamp(Editor& ed) {
     if (key.empty()) continue;
     if (key == rt::key::kEsc) {
       toggle_block_marker(ed);
-      ed.block_taken = 0;
+      ed.block.taken = false;
       s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
       return;
     }

@@ -6,7 +6,7 @@
 
 namespace zgr {
 
-// Runs both stages; block_taken is 1 exactly while the block is being moved. Ends in drawing
+// Runs both stages; block.taken is true exactly while the block is being moved. Ends in drawing
 // mode, the cursor at the block's last bottom-left corner.
 Next block_tool(Editor& ed);
 

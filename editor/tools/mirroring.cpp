@@ -44,18 +44,18 @@ void mirror(Editor& ed, int size, Strips strips) {
 }  // namespace
 
 void mirror_vertical(Editor& ed) {
-  const int left = ed.state.cursor_x, right = left + ed.block_dx;
+  const int left = ed.state.cursor_x, right = left + ed.block.dx;
   const int top = block_top(ed), bottom = ed.state.cursor_y;
-  mirror(ed, ed.block_dy, [&](int i) {
+  mirror(ed, ed.block.dy, [&](int i) {
     return std::pair{Line{left, top + i, right, top + i},
                      Line{left, bottom - i, right, bottom - i}};
   });
 }
 
 void mirror_horizontal(Editor& ed) {
-  const int left = ed.state.cursor_x, right = left + ed.block_dx;
+  const int left = ed.state.cursor_x, right = left + ed.block.dx;
   const int top = block_top(ed), bottom = ed.state.cursor_y;
-  mirror(ed, ed.block_dx, [&](int i) {
+  mirror(ed, ed.block.dx, [&](int i) {
     return std::pair{Line{right - i, top, right - i, bottom},
                      Line{left + i, top, left + i, bottom}};
   });

@@ -14,7 +14,7 @@ bool valid_bank(int bank) {
 
 void save_current_bank(Editor& ed) {
   EditorState& s = ed.state;
-  if (ed.block_taken == 0) ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
+  if (!ed.block.taken) ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
   // Before start-up has set current_bank there is no bank to store into.
   if (valid_bank(s.current_bank)) ed.gfx.GET(0, 0, 319, 199, ed.bank_image[s.current_bank]);
 }
@@ -26,12 +26,12 @@ void switch_bank(Editor& ed, int bank) {
   // them inside the error handler, and a second failure there ends the program.
   ed.hold_editor_keys();
   EditorState& s = ed.state;
-  if (ed.block_taken == 1) toggle_block_marker(ed);
+  if (ed.block.taken) toggle_block_marker(ed);
   save_current_bank(ed);
   s.current_bank = bank;
   ed.gfx.PUT(0, 0, ed.bank_image[bank], rt::PutAction::Pset);
   s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
-  if (ed.block_taken == 1)
+  if (ed.block.taken)
     toggle_block_marker(ed);
   else
     ed.mark_cursor();

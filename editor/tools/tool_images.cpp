@@ -13,7 +13,7 @@ void get_or_spoil(Editor& ed, int x1, int y1, int x2, int y2, rt::ImageBuffer& b
 
 void get_block_rect(Editor& ed, rt::ImageBuffer& buffer) {
   const EditorState& s = ed.state;
-  get_or_spoil(ed, s.cursor_x, block_top(ed), s.cursor_x + ed.block_dx, s.cursor_y, buffer);
+  get_or_spoil(ed, s.cursor_x, block_top(ed), s.cursor_x + ed.block.dx, s.cursor_y, buffer);
 }
 
 void put_block_rect(Editor& ed, const rt::ImageBuffer& buffer, rt::PutAction action) {

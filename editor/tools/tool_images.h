@@ -10,9 +10,9 @@ namespace zgr {
 // The PUTs that rely on it then fail as well, instead of writing what an earlier GET left there.
 void get_or_spoil(Editor& ed, int x1, int y1, int x2, int y2, rt::ImageBuffer& buffer);
 
-// The block's rectangle: columns cursor_x .. cursor_x + block_dx, rows top .. cursor_y.
+// The block's rectangle: columns cursor_x .. cursor_x + block.dx, rows top .. cursor_y.
 inline int block_top(const Editor& ed) {
-  return ed.state.cursor_y - ed.block_dy;
+  return ed.state.cursor_y - ed.block.dy;
 }
 void get_block_rect(Editor& ed, rt::ImageBuffer& buffer);
 // PUT with the top-left corner at (cursor_x, block_top).

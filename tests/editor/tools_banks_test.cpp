@@ -122,7 +122,7 @@ TEST_F(BankTest, ArrowPressedDuringAFailedSwitchWaitsForTheNextWindow) {
   });
   each("Esc Esc F1", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
-    EXPECT_EQ(e.block_taken, 0);
+    EXPECT_EQ(e.block.taken, 0);
     expect_screen(picture_marked(e), "bank 1 as it was");
   });
   run();

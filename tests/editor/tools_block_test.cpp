@@ -36,9 +36,9 @@ TEST_F(BlockToolTest, FreshSelectionIsTwoByTwoInvertedWithTheCursorAtItsBottomLe
   start_at(100, 50);
   each("\"b\"", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
-    EXPECT_EQ(e.block_dx, 1);
-    EXPECT_EQ(e.block_dy, 1);
-    EXPECT_EQ(e.block_taken, 0);
+    EXPECT_EQ(e.block.dx, 1);
+    EXPECT_EQ(e.block.dy, 1);
+    EXPECT_EQ(e.block.taken, 0);
     Screen want = picture_;
     change_box(want, 100, 49, 101, 50, invert);
     expect_screen(want, "the 2x2 rectangle inverted and the mark gone");
@@ -70,8 +70,8 @@ TEST_F(BlockToolTest, SelectionGrowsAndShrinksByStepWithinItsLimitsAndClamps) {
     new_script();
     start_at(c.x, c.y);
     each(std::string("\"b\" ") + c.keys, [&](Editor& e) {
-      EXPECT_EQ(e.block_dx, c.dx);
-      EXPECT_EQ(e.block_dy, c.dy);
+      EXPECT_EQ(e.block.dx, c.dx);
+      EXPECT_EQ(e.block.dy, c.dy);
       EXPECT_EQ(e.state.cursor_x, c.x);
       EXPECT_EQ(e.state.cursor_y, c.y);
       Screen want = picture_;
@@ -87,7 +87,7 @@ TEST_F(BlockToolTest, EscDuringSelectionLeavesThePictureAsItWas) {
   set_step(5);
   each("\"b\" Up Right Right Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
-    EXPECT_EQ(e.block_taken, 0);
+    EXPECT_EQ(e.block.taken, 0);
     EXPECT_EQ(e.state.cursor_x, 100);
     EXPECT_EQ(e.state.cursor_y, 100);
     expect_screen(picture_marked(e), "the picture and the mark");
@@ -100,9 +100,9 @@ TEST_F(BlockToolTest, TakingShowsASolidColour3MarkerAndHoldsTheBlock) {
   set_step(5);
   each("\"b\" Up Right Enter", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
-    EXPECT_EQ(e.block_taken, 1);
-    ASSERT_EQ(e.block_dx, 6);
-    ASSERT_EQ(e.block_dy, 6);
+    EXPECT_EQ(e.block.taken, 1);
+    ASSERT_EQ(e.block.dx, 6);
+    ASSERT_EQ(e.block.dy, 6);
     Screen want = picture_;
     change_box(want, 100, 94, 106, 100, [](int, int, int) { return 3; });
     expect_screen(want, "a solid colour-3 rectangle over the picture");
@@ -133,7 +133,7 @@ TEST_F(BlockToolTest, MovingAwayAndBackLeavesThePictureUnchanged) {
     expect_screen(want, "solid again at the place of taking");
   });
   each("Esc", [&](Editor& e) {
-    EXPECT_EQ(e.block_taken, 0);
+    EXPECT_EQ(e.block.taken, 0);
     expect_screen(picture_marked(e), "the picture and the mark");
   });
   run();
@@ -171,7 +171,7 @@ TEST_F(BlockToolTest, EachStampingKeyPutsTheBlockWithItsAction) {
     });
     each("Esc", [&, stamped](Editor& e) {
       EXPECT_EQ(e.waiting_loop, "drawing");
-      EXPECT_EQ(e.block_taken, 0);
+      EXPECT_EQ(e.block.taken, 0);
       EXPECT_EQ(e.state.cursor_x, 112) << "the cursor stays at the block's bottom-left corner";
       EXPECT_EQ(e.state.cursor_y, 108);
       EXPECT_EQ(e.state.under_colour, rt::read_pixel(stamped, 112, 108));
@@ -199,7 +199,7 @@ TEST_F(BlockToolTest, StampsThatGiveThePictureBack) {
     start_at(150, 120);
     set_step(7);
     each(std::string("\"b\" Up Right Enter ") + c.keys + " Esc", [&](Editor& e) {
-      EXPECT_EQ(e.block_taken, 0);
+      EXPECT_EQ(e.block.taken, 0);
       expect_screen(picture_marked(e), "the picture as it was");
     });
     run();
@@ -249,7 +249,7 @@ TEST_F(BlockToolTest, ChoosersRunInBothStagesAndANewStepAppliesToTheNextArrow) {
     EXPECT_EQ(e.waiting_loop, "block-select");
     EXPECT_EQ(e.state.draw_colour, 1);
   });
-  each("Alt \"6\" Up", [&](Editor& e) { EXPECT_EQ(e.block_dy, 7); });
+  each("Alt \"6\" Up", [&](Editor& e) { EXPECT_EQ(e.block.dy, 7); });
   each("Enter Alt", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "chooser"); });
   each("\"2\" Right", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-move");
@@ -325,8 +325,8 @@ TEST_F(BlockToolTest, PressesAtTheLimitsPutNothingEvenOffTheScreen) {
       EXPECT_EQ(e.waiting_loop, c.moving ? "block-move" : "block-select") << "nothing reported";
       EXPECT_EQ(e.state.cursor_x, c.x);
       EXPECT_EQ(e.state.cursor_y, c.y);
-      EXPECT_EQ(e.block_dx, 1);
-      EXPECT_EQ(e.block_dy, 1);
+      EXPECT_EQ(e.block.dx, 1);
+      EXPECT_EQ(e.block.dy, 1);
     });
     run();
   }
@@ -342,7 +342,7 @@ TEST_F(BlockToolTest, StartOnRow0ReportsEachFailureAndUpGivesAOneRowRectangle) {
   each("Up", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "error") << "removing the highlight"; });
   each("Esc", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "block-select");
-    EXPECT_EQ(e.block_dy, 0);
+    EXPECT_EQ(e.block.dy, 0);
     Screen want = picture_;
     change_box(want, 100, 0, 101, 0, invert);
     expect_screen(want, "a one-row rectangle highlighted");
@@ -359,7 +359,7 @@ TEST_F(BlockToolTest, StartInColumn319GivesAOneColumnBlockThatStamps) {
   taken_at(319, 99);
   each("\"b\" Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-select"); });
   each("Right Esc", [&](Editor& e) {
-    EXPECT_EQ(e.block_dx, 0);
+    EXPECT_EQ(e.block.dx, 0);
     Screen want = picture_;
     change_box(want, 319, 99, 319, 100, invert);
     expect_screen(want, "a one-column rectangle highlighted");
@@ -414,7 +414,7 @@ TEST_F(BlockToolTest, StartBeyondTheRightEdgeReportsAndLeavesThePicture) {
   // B: the GET and the highlight fail; Right: removing fails, the width is clamped to -11 and
   // the new GET and highlight fail; Enter: the four steps of taking fail.
   each("\"b\" Esc Esc Right Esc Esc Esc Enter", [&](Editor& e) {
-    EXPECT_EQ(e.block_dx, -11);
+    EXPECT_EQ(e.block.dx, -11);
     EXPECT_EQ(e.waiting_loop, "error");
   });
   each("Esc Esc Esc Esc", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "block-move"); });
@@ -425,7 +425,7 @@ TEST_F(BlockToolTest, StartBeyondTheRightEdgeReportsAndLeavesThePicture) {
   each("Esc");
   step("", [&](Editor& e) {
     EXPECT_EQ(e.waiting_loop, "drawing");
-    EXPECT_EQ(e.block_taken, 0);
+    EXPECT_EQ(e.block.taken, 0);
     expect_screen(picture_, "the picture untouched");
   });
   run();

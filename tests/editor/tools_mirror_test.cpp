@@ -22,8 +22,8 @@ class MirrorTest : public ToolTest {
     for (int i = 1; i < dx; ++i) words += " Right";
     for (int i = 1; i < dy; ++i) words += " Up";
     each(words + " Enter", [=](Editor& e) {
-      ASSERT_EQ(e.block_dx, dx);
-      ASSERT_EQ(e.block_dy, dy);
+      ASSERT_EQ(e.block.dx, dx);
+      ASSERT_EQ(e.block.dy, dy);
     });
   }
   int block(int i, int j) const { return rt::read_pixel(picture_, left_ + i, top_ + j); }
@@ -98,8 +98,8 @@ TEST_F(MirrorTest, WholeScreenBlockStampedInPlaceGivesTheMirroredPicture) {
     for (int i = 0; i < 23; ++i) words += " Up";
     for (int i = 0; i < 36; ++i) words += " Right";
     each(words + " Enter", [](Editor& e) {
-      ASSERT_EQ(e.block_dx, 319);
-      ASSERT_EQ(e.block_dy, 199);
+      ASSERT_EQ(e.block.dx, 319);
+      ASSERT_EQ(e.block.dy, 199);
     });
     each(axis == Axis::Vertical ? "\"v\" \"p\" Esc" : "\"h\" \"p\" Esc", [&, axis](Editor& e) {
       const Screen mirror = screen_of([&](int x, int y) {

@@ -182,17 +182,17 @@ void check_block(const Editor& e, bool typed, std::string& fault) {
     if (fault.empty() && !(value >= low && value <= high))
       fault = std::string(name) + " = " + std::to_string(value) + " out of range";
   };
-  in("block_taken", e.block_taken, 0, 1);
+  in("block_taken", e.block.taken, 0, 1);
   if ((loop == "block-select" || loop == "block-move") && !typed) {
-    in("block_dx", e.block_dx, 0, 319);
-    in("block_dy", e.block_dy, 0, 199);
-    in("right side", s.cursor_x + e.block_dx, 0, 320);
-    in("top", s.cursor_y - e.block_dy, -1, 199);
+    in("block_dx", e.block.dx, 0, 319);
+    in("block_dy", e.block.dy, 0, 199);
+    in("right side", s.cursor_x + e.block.dx, 0, 320);
+    in("top", s.cursor_y - e.block.dy, -1, 199);
   }
   // Choosers and the error box open inside other loops; elsewhere the loop tells.
   if (loop != "chooser" && loop != "error" && fault.empty() &&
-      e.block_taken != (loop == "block-move" ? 1 : 0))
-    fault = "block_taken = " + std::to_string(e.block_taken) + " in " + std::string(loop);
+      e.block.taken != (loop == "block-move" ? 1 : 0))
+    fault = "block_taken = " + std::to_string(e.block.taken) + " in " + std::string(loop);
 }
 
 class ToolsSoakTest : public ScriptTest {
