@@ -1,6 +1,7 @@
 #include "files/save_load.h"
 
 #include "core/item_frame.h"
+#include "core/panel_layout.h"
 #include "runtime/display_memory.h"
 #include "text/font.h"
 #include "text/line_input.h"
@@ -16,42 +17,42 @@ struct Dialogue {
   int shift_steps;  // shift_name_left(steps, width)
   int shift_width;
   int colon_x;      // where ":" follows the name
-  int label_width;  // the label taken from column 257, rows 5..22
+  int label_width;  // the label taken from the name box's frame, rows 5..22
   int field_x;      // start column of the name field
 };
 constexpr Dialogue kSave{kItemSave, 12, 43, 284, 29, 206};
 constexpr Dialogue kLoad{kItemLoad, 4, 48, 301, 46, 224};
 
 // The part of the panel the dialogue draws on: the name box and the room left of it.
-constexpr int kPieceLeft = 173, kPieceTop = 5, kPieceRight = 312, kPieceBottom = 22;
+constexpr PanelRect kPiece = panel::kDialogueRoom;
 
 // Runs the dialogue up to the name. Returns "" when the user cancelled, with the panel as it
 // was before; otherwise the file name, with the picture's top rows back in place of the panel.
 std::string ask_file_name(Editor& ed, const Dialogue& d) {
   rt::Graphics& g = ed.gfx;
   draw_item_frame(ed, d.item, 2);
-  rt::ImageBuffer panel_piece{
-      rt::ImageBuffer::bytes_for(kPieceRight - kPieceLeft + 1, kPieceBottom - kPieceTop + 1)};
-  g.GET(kPieceLeft, kPieceTop, kPieceRight, kPieceBottom, panel_piece);
+  rt::ImageBuffer panel_piece{rt::ImageBuffer::bytes_for(kPiece.width(), kPiece.height())};
+  g.GET(kPiece.left, kPiece.top, kPiece.right, kPiece.bottom, panel_piece);
   shift_name_left(ed, d.shift_steps, d.shift_width);
-  draw_text(ed, d.colon_x, 17, 0, 2, ":");
+  draw_text(ed, d.colon_x, panel::kTextRow, 0, 2, ":");
 
   // The label slides left to column 173 and the box grows behind it, black inside, with its
   // top and bottom edges in colour 3.
-  g.GET(257, 5, 257 + d.label_width - 1, 22, ed.strip_a);
-  for (int x = 257; x >= 173; --x) {
-    g.PUT(x, 5, ed.strip_a, rt::PutAction::Pset);
+  const PanelRect& frame = panel::kNameBoxFrame;
+  g.GET(frame.left, kPiece.top, frame.left + d.label_width - 1, kPiece.bottom, ed.strip_a);
+  for (int x = frame.left; x >= kPiece.left; --x) {
+    g.PUT(x, kPiece.top, ed.strip_a, rt::PutAction::Pset);
     const int c = x + d.label_width;
-    g.LINE(c, 6, c, 20, 0);
-    g.PSET(c, 5, 3);
-    g.PSET(c, 21, 3);
-    g.PSET(c, 22, 0);
+    g.LINE(c, panel::kNameBox.top, c, panel::kNameBox.bottom, 0);
+    g.PSET(c, frame.top, 3);
+    g.PSET(c, frame.bottom, 3);
+    g.PSET(c, kPiece.bottom, 0);
     ed.rt.clock.DELAY(0.01);
   }
 
   const std::string typed = read_text_line(ed, d.field_x);
   if (typed.empty()) {
-    g.PUT(kPieceLeft, kPieceTop, panel_piece, rt::PutAction::Pset);
+    g.PUT(kPiece.left, kPiece.top, panel_piece, rt::PutAction::Pset);
     draw_item_frame(ed, d.item, 3);
     return {};
   }

@@ -1,5 +1,6 @@
 #include "modes/menu.h"
 
+#include "core/panel_layout.h"
 #include "runtime/key_texts.h"
 #include "text/help_page.h"
 #include "text/prompts.h"
@@ -7,7 +8,8 @@
 namespace zgr {
 
 Next show_panel(Editor& ed) {
-  ed.gfx.GET(0, 0, 319, 29, ed.saved_strip);
+  ed.gfx.GET(panel::kStrip.left, panel::kStrip.top, panel::kStrip.right, panel::kStrip.bottom,
+             ed.saved_strip);
   ed.gfx.PUT(0, 0, ed.panel_strip, rt::PutAction::Pset);
   ed.gfx.PUT(24 * ed.state.menu_item - 11, 23, ed.slider_sprite, rt::PutAction::Pset);
   show_item_name(ed);

@@ -1,5 +1,6 @@
 #include "modes/paint_menu.h"
 
+#include "core/panel_layout.h"
 #include "modes/menu.h"
 #include "runtime/key_texts.h"
 #include "text/prompts.h"
@@ -67,7 +68,8 @@ Next open_paint_menu(Editor& ed) {
   PaintMenuState& own = ed.paint_menu;
   if (!own.paint_panel_ready) {
     build_paint_page(ed);
-    ed.gfx.GET(0, 0, 319, 29, own.paint_strip);
+    ed.gfx.GET(panel::kStrip.left, panel::kStrip.top, panel::kStrip.right, panel::kStrip.bottom,
+               own.paint_strip);
     own.paint_panel_ready = true;
   } else {
     ed.gfx.PUT(0, 0, own.paint_strip, PutAction::Pset);

@@ -1,6 +1,7 @@
 #include "modes/startup.h"
 
 #include "core/data_files.h"
+#include "core/panel_layout.h"
 #include "cp866.h"
 #include "files/error_handler.h"
 #include "modes/menu.h"
@@ -40,9 +41,11 @@ void start_up(Editor& ed) {
   // The panel image, at the offset its header records.
   ed.rt.files.BLOAD(rt::SystemPath{data_file_path("zgr.scr", ed.data_dirs)});
   // Cut out the slider, leave an empty track, keep the panel and the first picture's top.
-  g.GET(13, 23, 19, 26, ed.slider_sprite);
-  g.LINE(13, 23, 19, 26, 2, rt::LineStyle::FilledBox);
-  g.GET(0, 0, 319, 29, ed.panel_strip);
+  const PanelRect& slider = panel::kSlider;
+  g.GET(slider.left, slider.top, slider.right, slider.bottom, ed.slider_sprite);
+  g.LINE(slider.left, slider.top, slider.right, slider.bottom, 2, rt::LineStyle::FilledBox);
+  g.GET(panel::kStrip.left, panel::kStrip.top, panel::kStrip.right, panel::kStrip.bottom,
+        ed.panel_strip);
   g.GET(0, 170, 319, 199, ed.saved_strip);
   // The credit line, centred on column 160.
   const std::string credit = cp866::from_utf8(texts::kCreditLine);

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
+#include "core/panel_layout.h"
 #include "runtime/key_texts.h"
 
 namespace zgr {
 
 namespace {
 
-constexpr int kBaseRow = 17;
+constexpr int kBaseRow = panel::kTextRow;
 // A character is taken only while its place starts left of this column.
 constexpr int kLimitColumn = 308;
 constexpr std::uint8_t kCaret = '_';

@@ -1,6 +1,7 @@
 #include "text/prompts.h"
 
 #include "core/item_frame.h"
+#include "core/panel_layout.h"
 #include "runtime/key_texts.h"
 #include "text/editor_texts.h"
 #include "text/font.h"
@@ -16,7 +17,7 @@ enum class Answer { Yes, No };
 Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
   draw_item_frame(ed, item, 2);
   shift_name_left(ed, 12, 43);
-  draw_text(ed, prompt_x, 17, 0, 2, texts::kYesNo);
+  draw_text(ed, prompt_x, panel::kTextRow, 0, 2, texts::kYesNo);
   LoopName name(ed, "prompt");
   for (;;) {
     ed.wait_key();
@@ -35,17 +36,20 @@ Next decline(Editor& ed, int item) {
 }  // namespace
 
 void show_item_name(Editor& ed) {
-  ed.gfx.LINE(258, 6, 312, 20, 0, rt::LineStyle::FilledBox);
+  const PanelRect& box = panel::kNameBox;
+  ed.gfx.LINE(box.left, box.top, box.right, box.bottom, 0, rt::LineStyle::FilledBox);
   const int page = ed.state.menu_page, item = ed.state.menu_item;
   if (page < 1 || page > 2 || item < 1 || item > 7) return;
   const std::string& name = ed.menu_names[page][item];
-  draw_text(ed, 285 - 2 * static_cast<int>(name.size()), 17, 0, 2, name);
+  draw_text(ed, panel::kNameCentre - 2 * static_cast<int>(name.size()), panel::kTextRow, 0, 2,
+            name);
 }
 
 void shift_name_left(Editor& ed, int steps, int width) {
-  for (int x = 312; x >= 313 - steps; --x) {
-    ed.gfx.GET(x - width + 1, 6, x, 20, ed.strip_b);
-    ed.gfx.PUT(x - width, 6, ed.strip_b, rt::PutAction::Pset);
+  const PanelRect& box = panel::kNameBox;
+  for (int x = box.right; x >= box.right + 1 - steps; --x) {
+    ed.gfx.GET(x - width + 1, box.top, x, box.bottom, ed.strip_b);
+    ed.gfx.PUT(x - width, box.top, ed.strip_b, rt::PutAction::Pset);
     ed.rt.clock.DELAY(0.01);
   }
 }
