@@ -1,6 +1,8 @@
 // Menu mode: the slider glide and the name box, "Текст", and Ctrl+Q in every mode.
 #include "modes/menu.h"
 
+#include <cstdint>
+
 #include "script_fixture.h"
 
 namespace zgr::testing {
@@ -120,11 +122,30 @@ TEST_F(MenuTest, CtrlQDoesNotAnswerAPrompt) {
   run_to_end();
 }
 
+// Where the check's frame stands on the stack: each check runs from the menu loop's poll, so
+// equal depths give the same address. The frame itself, not a local, which AddressSanitizer
+// may keep elsewhere.
+[[gnu::noinline]] std::uintptr_t stack_place() {
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
 TEST_F(MenuTest, ModeChangesRunAtTheSameDepth) {
-  // Thousands of switches between menu and drawing mode and through the clear prompt.
+  // Thousands of switches between menu and drawing mode and through the clear prompt. A mode
+  // that called the next instead of returning it would leave the last check over a hundred
+  // kilobytes deeper than the first, long before the 8 MB stack ran out.
+  std::uintptr_t first = 0, last = 0;
+  step("", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "menu");
+    first = stack_place();
+  });
   for (int i = 0; i < 2000; ++i) each("Esc Esc Enter \"n\"");
-  step("", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "menu"); });
+  step("", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "menu");
+    last = stack_place();
+  });
   run();
+  const std::uintptr_t deeper = first > last ? first - last : last - first;
+  EXPECT_LT(deeper, 1024u) << "the stack grew by " << deeper << " bytes over the mode changes";
 }
 
 }  // namespace
