@@ -3,9 +3,8 @@
 #include <string>
 
 #include "command_fixture.h"
-#include "modes/paint_menu.h"
 #include "cp866.h"
-#include "text/font.h"
+#include "modes/paint_menu.h"
 #include "text/prompts.h"
 
 namespace zgr::testing {
@@ -25,21 +24,25 @@ class PaintMenuTest : public CommandTest {
     ed.hold_menu_keys();
   }
 
-  // The name box as it shows a name, drawn on a screen of its own.
-  Pixels name_box_showing(std::string_view utf8) {
-    rt::HeadlessBackend other_backend;
-    rt::Runtime other{other_backend};
-    Editor shown{other};
-    shown.glyph_table = ed.glyph_table;
+  // Whether the name box (258..312, rows 6..20) shows just this name: the test font's strokes
+  // in colour 2 on row 17 from column `left`, and black wherever no stroke stands.
+  ::testing::AssertionResult name_box_shows(std::string_view utf8, int left) const {
     const std::string name = cp866::from_utf8(utf8);
-    shown.gfx.LINE(258, 6, 312, 20, 0, LineStyle::FilledBox);
-    draw_text(shown, 285 - 2 * static_cast<int>(name.size()), 17, 0, 2, name);
-    Pixels out;
+    const int n = static_cast<int>(name.size());
+    if (read_strokes(ed.rt.screen, left, 17, n, 2) != strokes_of(name))
+      return ::testing::AssertionFailure() << "no \"" << utf8 << "\" from column " << left;
+    int ink = 0;
+    for (int h : strokes_of(name)) ink += h > 0 ? h + 1 : 0;
     for (int y = 6; y <= 20; ++y)
-      for (int x = 258; x <= 312; ++x) out.push_back(rt::read_pixel(other.screen, x, y));
-    return out;
+      for (int x = 258; x <= 312; ++x) {
+        if (pixel(x, y) == 2) --ink;
+        if (pixel(x, y) != 0 && pixel(x, y) != 2)
+          return ::testing::AssertionFailure()
+                 << "colour " << pixel(x, y) << " at " << x << "," << y;
+      }
+    if (ink != 0) return ::testing::AssertionFailure() << "colour-2 pixels beside the name";
+    return ::testing::AssertionSuccess();
   }
-  Pixels name_box() const { return area(258, 6, 312, 20); }
 
   // The colour of each side of item m's frame, or -1 when the sides differ.
   int frame_colour(int m) const {
@@ -64,10 +67,10 @@ class PaintMenuTest : public CommandTest {
 };
 
 TEST_F(PaintMenuTest, OpensWithTheSliderUnderItem1AndBlackNamedAndTheFillMarked) {
-  const Pixels black_named = name_box_showing("Черный");
   at_wait([&] {
     EXPECT_TRUE(slider_under_item(1));
-    EXPECT_EQ(name_box(), black_named);
+    // Names stand centred on column 285, four pixels a letter: six letters from 273.
+    EXPECT_TRUE(name_box_shows("Черный", 273));
     EXPECT_EQ(ed.state.menu_page, 2);
     EXPECT_EQ(ed.state.menu_item, 1);
     EXPECT_EQ(ed.paint_menu.saved_menu_item, 4);
@@ -123,7 +126,7 @@ TEST_F(PaintMenuTest, EnterOnTheBorderItemStepsTheColourAndEscKeepsIt) {
         EXPECT_EQ(border_swatch(), border - 2);
       } else {
         EXPECT_EQ(ed.state.menu_item, 7);
-        EXPECT_EQ(name_box(), name_box_showing("Граница"));
+        EXPECT_TRUE(name_box_shows("Граница", 271));  // seven letters from 271
       }
       enter();
     });
@@ -146,7 +149,7 @@ TEST_F(PaintMenuTest, EnterOnAnItemChoosesTheFillAfterAPauseOf4Ticks) {
   at_waits_tap(rt::scan::kRight, 1, true);
   long long ticks_before = 0;
   at_wait([&] {
-    EXPECT_EQ(name_box(), name_box_showing("Голубой"));
+    EXPECT_TRUE(name_box_shows("Голубой", 271));
     ticks_before = backend.ticks_waited();
     enter();
   });
