@@ -7,24 +7,10 @@
 set -u
 source "$(dirname "$0")/../lib/xvfb.sh"
 bin=$1
-for tool in Xvfb xdotool setxkbmap; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+need_x_tools xdotool setxkbmap
 [ -x "$bin/window-demo" ] && [ -x "$bin/xkeys" ] || { echo "skipped: not built"; exit 77; }
 
-# Under LeakSanitizer the D-Bus and GL libraries SDL loads on X report leaks of their own; the
-# window's code is leak-checked on SDL's dummy driver by window_sdl_test.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$(mktemp -d)
-demo=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$demo" ] && kill "$demo" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch  # $work; the demo runs as $app
 fail() {
   echo "FAIL: $*"
   [ -f "$work/out" ] && { echo "--- demo output"; cat "$work/out"; }
@@ -44,24 +30,20 @@ setxkbmap -layout us,ru || fail "setxkbmap"
 
 start_demo() {
   "$bin/window-demo" >"$work/out" 2>"$work/err" &
-  demo=$!
-  win=$(timeout 10 xdotool search --sync --pid "$demo" --name "zgr window demo" | head -1)
+  app=$!
+  win=$(window_of "$app" "zgr window demo")
   [ -n "$win" ] || fail "no window appeared"
 }
 # Waits for the demo to end; fails unless it ends with exit status 0.
 expect_exit_0() {
-  for _ in $(seq 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$demo" 2>/dev/null && fail "$1: still running"
-  wait "$demo"
-  local status=$?
-  demo=""
-  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  app_ended || fail "$1: still running"
+  [ "$app_status" -eq 0 ] || fail "$1: exit status $app_status"
 }
 
 start_demo
 # Xvfb has no GPU: its GL runs on the processor (llvmpipe), so the window draws with SDL's
 # software renderer and never loads GL, whose rasteriser would bring a thread per core.
-threads=$(awk '/^Threads:/ { print $2 }' "/proc/$demo/status")
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app/status")
 [ "$threads" = 1 ] || fail "$threads threads: the window did not leave software GL"
 # X keycodes are Linux key codes + 8: a 38, q 24, s 39, left Shift 50, left Ctrl 37, left Alt 64,
 # Enter 36, Esc 9, F2 68. Keys 30 ms apart, as a person types them.

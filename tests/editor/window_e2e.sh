@@ -6,22 +6,8 @@ set -u
 source "$(dirname "$0")/../lib/xvfb.sh"
 zgr=$1
 zgr_run=$2
-for tool in Xvfb xdotool xwd convert compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-# Under LeakSanitizer the X and GL libraries SDL loads report leaks of their own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-work=$(mktemp -d)
-editor=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$editor" ] && kill "$editor" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+need_x_tools xdotool xwd convert compare
+x_scratch  # $work; zgr runs as $app
 fail() {
   echo "FAIL: $*"
   [ -s "$work/err" ] && { echo "--- zgr's errors"; cat "$work/err"; }
@@ -52,8 +38,8 @@ printf '%spng %s\n' "$script" "$work/want.png" >"$work/script"
 (cd "$work" && "$zgr_run" script >/dev/null) || fail "zgr-run failed on the script"
 
 (cd "$work" && exec "$zgr" >/dev/null 2>"$work/err") &
-editor=$!
-win=$(timeout 10 xdotool search --sync --pid "$editor" --name zgr | head -1)
+app=$!
+win=$(window_of "$app" zgr)
 [ -n "$win" ] || fail "no window appeared"
 sleep 1.5  # start-up's glide
 for key in "${keys[@]}"; do
@@ -84,11 +70,7 @@ fi
 # Ctrl+Q ends the program through the colour chooser's Ctrl trap, Num Lock on or off.
 xdotool key Num_Lock || fail "xdotool key Num_Lock"
 xdotool key ctrl+q
-for _ in $(seq 100); do kill -0 "$editor" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$editor" 2>/dev/null && fail "Ctrl+Q did not end zgr"
-wait "$editor"
-status=$?
-editor=""
-[ "$status" -eq 0 ] || fail "zgr ended with status $status"
+app_ended || fail "Ctrl+Q did not end zgr"
+[ "$app_status" -eq 0 ] || fail "zgr ended with status $app_status"
 xdotool key Num_Lock  # off again
 echo "zgr in a window matches zgr-run (${WIDTH}x${HEIGHT}), lock lights on or off; Ctrl+Q ends it"

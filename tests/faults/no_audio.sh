@@ -10,6 +10,7 @@ BIN=$1
 PROGRAM=$2
 DRIVER=$3
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib/xvfb.sh"
 WORK=$(mktemp -d)
 
 audio_env() {
@@ -87,35 +88,21 @@ SCRIPT
 }
 
 zgr_case() {
-  for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-  done
+  need_x_tools xdotool
   [ -x "$BIN/zgr" ] || skip "zgr is not built"
-  xvfb="" zgr=""
-  trap '[ -n "$zgr" ] && kill "$zgr" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$WORK"' EXIT
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$WORK/display" \
-    2>"$WORK/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  [ -s "$WORK/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$WORK/display")"
-  # The libraries SDL loads on X keep allocations of their own to the end.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  x_scratch "$WORK"  # zgr runs as $app
+  start_xvfb "$WORK" || fail "no X server"
   (cd "$WORK" && exec env $(audio_env) "$BIN/zgr" >"$WORK/out" 2>"$WORK/err") &
-  zgr=$!
+  app=$!
   local win
-  win=$(timeout 10 xdotool search --sync --pid "$zgr" --name zgr 2>/dev/null | head -1)
+  win=$(window_of "$app" zgr)
   [ -n "$win" ] || fail "no window appeared"
   sleep 1.5  # start-up's glide
   xdotool key Escape
   sleep 0.5
   xdotool key ctrl+q  # from drawing mode
-  for _ in $(seq 100); do kill -0 "$zgr" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$zgr" 2>/dev/null && fail "zgr still runs after Ctrl+Q"
-  local status=0
-  wait "$zgr" || status=$?
-  zgr=""
-  [ "$status" -eq 0 ] || fail "zgr ended with status $status"
+  app_ended || fail "zgr still runs after Ctrl+Q"
+  [ "$app_status" -eq 0 ] || fail "zgr ended with status $app_status"
   if grep -qE "$noise" "$WORK/err"; then fail "messages: $(cat "$WORK/err")"; fi
   echo "ok: zgr with audio driver $DRIVER"
 }
