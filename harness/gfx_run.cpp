@@ -2,6 +2,7 @@
 // against a fresh screen and writes the final display memory to OUT as a picture file.
 // Every failure a service raises is printed as "failure N at line L" and the run goes on.
 // Exit status 2 when the script cannot be read or a line cannot be parsed.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -71,6 +72,32 @@ float parse_float(std::string_view word) {
   return value;
 }
 
+// An aspect as the reference reads a plain decimal: its digits as a single-precision whole
+// number, divided by the power of ten in single precision. So "0.90000004" reads 0.89999998,
+// a step below strtof's value, and draws the reference's radii. Other forms go to strtof.
+float parse_aspect(std::string_view word) {
+  std::string_view body = word;
+  const bool negative = !body.empty() && body[0] == '-';
+  if (!body.empty() && (body[0] == '-' || body[0] == '+')) body.remove_prefix(1);
+  std::string digits;
+  int decimals = -1;  // digits after the point, once one is seen
+  for (char c : body) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (!digits.empty() || c != '0') digits += c;
+      if (decimals >= 0) ++decimals;
+    } else {
+      return parse_float(word);
+    }
+  }
+  if (body.empty() || body == "." || decimals > 38 || digits.size() > 38) return parse_float(word);
+  const float whole = digits.empty() ? 0.0f : std::strtof(digits.c_str(), nullptr);
+  const float scale = std::strtof(("1e" + std::to_string(std::max(decimals, 0))).c_str(), nullptr);
+  const float value = whole / scale;
+  return negative ? -value : value;
+}
+
 std::vector<std::uint8_t> parse_hex(std::string_view word) {
   if (word.empty() || word.size() % 2 != 0)
     throw ParseError{"bad tile '" + std::string(word) + "'"};
@@ -121,7 +148,7 @@ Call parse_line(std::string_view text, int line_number) {
     expect_words(w, 6, 6);
     call.op = Op::Circle;
     ints(1, 5);
-    call.aspect = parse_float(w[5]);
+    call.aspect = parse_aspect(w[5]);
   } else if (cmd == "paint") {
     expect_words(w, 5, 5);
     call.op = Op::Paint;
