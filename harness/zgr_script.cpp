@@ -38,15 +38,29 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Up", rt::scan::kUp, true},         {"Down", rt::scan::kDown, true},
-    {"Left", rt::scan::kLeft, true},     {"Right", rt::scan::kRight, true},
-    {"Home", rt::scan::kHome, true},     {"End", rt::scan::kEnd, true},
-    {"PgUp", rt::scan::kPgUp, true},     {"PgDn", rt::scan::kPgDn, true},
-    {"Ins", rt::scan::kIns, true},       {"Del", rt::scan::kDel, true},
-    {"Num5", rt::scan::kKeypad5, false}, {"Enter", rt::scan::kEnter, false},
-    {"Esc", rt::scan::kEsc, false},      {"Space", rt::scan::kSpace, false},
-    {"Tab", rt::scan::kTab, false},      {"Backspace", rt::scan::kBackspace, false},
-    {"Ctrl", rt::scan::kCtrl, false},    {"Alt", rt::scan::kAlt, false},
+    {"Up", rt::scan::kUp, true},
+    {"Down", rt::scan::kDown, true},
+    {"Left", rt::scan::kLeft, true},
+    {"Right", rt::scan::kRight, true},
+    {"Home", rt::scan::kHome, true},
+    {"End", rt::scan::kEnd, true},
+    {"PgUp", rt::scan::kPgUp, true},
+    {"PgDn", rt::scan::kPgDn, true},
+    {"Ins", rt::scan::kIns, true},
+    {"Del", rt::scan::kDel, true},
+    {"Num5", rt::scan::kKeypad5, false},
+    {"Num7", rt::scan::kHome, false},
+    {"Num1", rt::scan::kEnd, false},
+    {"Num9", rt::scan::kPgUp, false},
+    {"Num3", rt::scan::kPgDn, false},
+    {"Num0", rt::scan::kIns, false},
+    {"Enter", rt::scan::kEnter, false},
+    {"Esc", rt::scan::kEsc, false},
+    {"Space", rt::scan::kSpace, false},
+    {"Tab", rt::scan::kTab, false},
+    {"Backspace", rt::scan::kBackspace, false},
+    {"Ctrl", rt::scan::kCtrl, false},
+    {"Alt", rt::scan::kAlt, false},
 };
 
 std::string unquote(std::string_view word) {

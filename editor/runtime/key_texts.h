@@ -1,5 +1,6 @@
 // key_texts.h -- the texts INKEY gives for the keys the editor compares whole (Esc, Enter,
-// Backspace, Space), and the one test of a letter key. Used by every editor loop and its tests.
+// Backspace, Space), the test of a letter key and the answers to a (Y/N)? question. Used by every
+// editor loop and its tests.
 #pragma once
 
 #include <string_view>
@@ -14,6 +15,15 @@ inline constexpr std::string_view kSpace = " ";
 // True when `key` is the letter `lower` (a..z) or its capital, as typed in the Latin layout.
 constexpr bool is_letter(std::string_view key, char lower) {
   return key.size() == 1 && (key[0] == lower || key[0] == lower - 'a' + 'A');
+}
+
+// The Y and N keys in either layout: the Russian one types «Н» on Y and «Т» on N (CP866), so a
+// user need not switch layouts to answer.
+constexpr bool is_yes(std::string_view key) {
+  return is_letter(key, 'y') || key == "\x8D" || key == "\xAD";  // Н н
+}
+constexpr bool is_no(std::string_view key) {
+  return is_letter(key, 'n') || key == "\x92" || key == "\xE2";  // Т т
 }
 
 }  // namespace zgr::rt::key

@@ -19,9 +19,18 @@ std::uint8_t normalise(std::uint8_t shift_flags) {
 }
 
 // A lock light the user left on must not disable a key: Num Lock and Caps Lock count only for a
-// definition that holds them.
-std::uint8_t without_unasked_locks(std::uint8_t shift_byte, std::uint8_t defined) {
-  return shift_byte & ~(kLockBits & ~defined);
+// definition that holds them. `ignorable` is the set of lock bits that may be left out.
+std::uint8_t without_unasked_locks(std::uint8_t shift_byte, std::uint8_t defined,
+                                   std::uint8_t ignorable) {
+  return shift_byte & ~(ignorable & ~defined);
+}
+
+// The keypad's own keys (not the separate grey block) type digits when Num Lock is on: such a
+// press is the digit the user asked for, so the light counts for it as it did on the old machine.
+bool types_keypad_digit(const KeyEvent& event, std::uint8_t program_shift) {
+  const bool keypad = event.scan >= scan::kHome && event.scan <= scan::kDel && event.scan != 0x4A &&
+                      event.scan != 0x4E;
+  return keypad && !(program_shift & kCtrlAlt) && event.plain_character != 0;
 }
 
 // Scan codes of the fixed traps 1..14.
@@ -141,14 +150,16 @@ void Keyboard::serve_pending() {
   }
 }
 
-int Keyboard::catching_trap(std::uint8_t scan, std::uint8_t match_shift) const {
+int Keyboard::catching_trap(std::uint8_t scan, std::uint8_t match_shift,
+                            std::uint8_t ignorable_locks) const {
   for (int i = 1; i <= kTraps; ++i) {
     const Trap& t = traps_[i];
     if (t.state == TrapState::Off && !t.running) continue;
-    const bool match = i <= 14
-                           ? scan == fixed_scan(i)
-                           : t.defined && t.scan_code == scan &&
-                                 t.shift_byte == without_unasked_locks(match_shift, t.shift_byte);
+    const bool match =
+        i <= 14
+            ? scan == fixed_scan(i)
+            : t.defined && t.scan_code == scan &&
+                  t.shift_byte == without_unasked_locks(match_shift, t.shift_byte, ignorable_locks);
     if (match) return i;
   }
   return 0;
@@ -193,7 +204,9 @@ void Keyboard::on_press(const KeyEvent& event) {
     lone_trap_ = 0;
   }
   const std::uint8_t own = modifier_flag(event.scan);
-  const int trap = catching_trap(event.scan, normalise(shift_state() & ~own));
+  const std::uint8_t program = shift_state();
+  const std::uint8_t ignorable = types_keypad_digit(event, program) ? shift::kCapsLock : kLockBits;
+  const int trap = catching_trap(event.scan, normalise(program & ~own), ignorable);
   if (trap == 0) {
     buffer_key(event);
     return;

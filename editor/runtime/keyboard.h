@@ -5,8 +5,9 @@
 // shift state; traps 15..25 match an exact (shift byte, scan code) pair defined by define_key.
 // The shift byte compared is the program's shift state without Scroll Lock and Insert, with both
 // Shift bits set when either is; Num Lock and Caps Lock count only when the definition holds
-// them, so a lock light left on disables no key. For a press of a modifier key its own bit is
-// left out, so Ctrl alone is (0, 0x1D).
+// them, so a lock light left on disables no key; but a keypad key that types a digit (Num Lock on,
+// not the grey block) is that digit, and Num Lock counts for it. For a press of a modifier key its
+// own bit is left out, so Ctrl alone is (0, 0x1D).
 //
 // A key whose trap is ON, STOP or running is swallowed: INKEY never sees it, and a swallowed Ctrl
 // or Alt press never reaches the shift state (keys typed while it is held give their plain
@@ -100,7 +101,8 @@ class Keyboard : public KeySink {
   void pump();
   void serve_pending();
   void switch_on(Trap& t);
-  int catching_trap(std::uint8_t scan, std::uint8_t match_shift) const;
+  int catching_trap(std::uint8_t scan, std::uint8_t match_shift,
+                    std::uint8_t ignorable_locks) const;
   void on_press(const KeyEvent& event);
   void on_release(const KeyEvent& event);
   void buffer_key(const KeyEvent& event);

@@ -12,8 +12,8 @@ namespace {
 
 enum class Answer { Yes, No };
 
-// Frames the item, makes room beside its name and waits for y, Y, n or N; every other key,
-// Esc and the Cyrillic letters on those keys included, is ignored.
+// Frames the item, makes room beside its name and waits for the Y or N key (Latin y, Y, n, N
+// or the Russian Н, н, Т, т on the same keys); every other key, Esc included, is ignored.
 Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
   draw_item_frame(ed, item, 2);
   shift_name_left(ed, 12, 43);
@@ -22,8 +22,8 @@ Answer ask_yes_no(Editor& ed, int item, int prompt_x) {
   for (;;) {
     ed.wait_key();
     const std::string& key = ed.state.last_key;
-    if (rt::key::is_letter(key, 'y')) return Answer::Yes;
-    if (rt::key::is_letter(key, 'n')) return Answer::No;
+    if (rt::key::is_yes(key)) return Answer::Yes;
+    if (rt::key::is_no(key)) return Answer::No;
   }
 }
 

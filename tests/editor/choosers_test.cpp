@@ -20,13 +20,24 @@ struct DigitCase {
 
 TEST_F(ChooserTest, AcceptedDigitsAreStoredAndOthersIgnored) {
   const DigitCase cases[] = {
-      {"Ctrl", "\"1\"", true, 0, 1},  {"Ctrl", "\"4\"", true, 3, 1},
-      {"Ctrl", "\"2\"", true, 1, 1},  {"Ctrl", "\"0\"", false, 3, 1},
-      {"Ctrl", "\"5\"", false, 3, 1}, {"Ctrl", "\"9\"", false, 3, 1},
-      {"Alt", "\"1\"", true, 3, 1},   {"Alt", "\"9\"", true, 3, 9},
-      {"Alt", "\"0\"", false, 3, 1},  {"Ctrl", "Enter", false, 3, 1},
-      {"Ctrl", "\"a\"", false, 3, 1}, {"Alt", "Space", false, 3, 1},
-      {"Alt", "F6", false, 3, 1},     {"Alt", "\"ж\"", false, 3, 1},
+      {"Ctrl", "\"1\"", true, 0, 1},
+      {"Ctrl", "\"4\"", true, 3, 1},
+      {"Ctrl", "\"2\"", true, 1, 1},
+      {"Ctrl", "\"0\"", false, 3, 1},
+      {"Ctrl", "\"5\"", false, 3, 1},
+      {"Ctrl", "\"9\"", false, 3, 1},
+      {"Alt", "\"1\"", true, 3, 1},
+      {"Alt", "\"9\"", true, 3, 9},
+      {"Alt", "\"0\"", false, 3, 1},
+      {"Ctrl", "Enter", false, 3, 1},
+      {"Ctrl", "\"a\"", false, 3, 1},
+      {"Alt", "Space", false, 3, 1},
+      {"Alt", "F6", false, 3, 1},
+      {"Alt", "\"ж\"", false, 3, 1},
+      // The keypad's digits with Num Lock on (switched off again after the key).
+      {"Alt", "NumLock Num5 NumLock", true, 3, 5},
+      {"Ctrl", "NumLock Num1 NumLock", true, 0, 1},
+      {"Alt", "NumLock Num9 NumLock", true, 3, 9},
   };
   for (const DigitCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.chooser << " " << c.key);

@@ -195,21 +195,22 @@ TEST_F(DrawingTest, EnterSwitchesThePenLikeKeypad5) {
 
 TEST_F(DrawingTest, LockLightsDisableNoKey) {
   start_blank();
-  // One diagonal a step: presses of one key before its trap is served merge into one.
+  // One diagonal a step: presses of one key before its trap is served merge into one. With Num
+  // Lock on, keypad 5 types the digit 5, which drawing mode passes over.
   step("NumLock Home Num5", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 159);
     EXPECT_EQ(e.state.cursor_y, 99);
-    EXPECT_EQ(e.state.pen_down, 1);
+    EXPECT_FALSE(e.state.pen_down);
   });
   step("CapsLock End", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 158);
     EXPECT_EQ(e.state.cursor_y, 100);
   });
   step("PgUp", [&](Editor& e) { EXPECT_EQ(e.state.cursor_y, 99); });
-  step("PgDn Num5", [&](Editor& e) {
+  step("NumLock PgDn Num5", [&](Editor& e) {
     EXPECT_EQ(e.state.cursor_x, 160);
     EXPECT_EQ(e.state.cursor_y, 100);
-    EXPECT_EQ(e.state.pen_down, 0);
+    EXPECT_TRUE(e.state.pen_down) << "Caps Lock still on, Num Lock off: keypad 5 is the pen";
   });
   step("NumLock CapsLock Home", [&](Editor& e) { EXPECT_EQ(e.state.cursor_x, 159); });
   run();
@@ -364,6 +365,20 @@ TEST_F(DrawingTest, InTextModeLettersTypeInsteadOfStartingCommands) {
   });
   step("Space", [&](Editor& e) { EXPECT_EQ(e.state.line_pending, 0); });
   step("Enter", [&](Editor& e) { EXPECT_EQ(e.state.pen_down, 1); });
+  run();
+}
+
+TEST_F(DrawingTest, InTextModeTheKeypadTypesDigitsWithNumLockOn) {
+  each("Right Right Enter Esc", [&](Editor& e) { EXPECT_TRUE(e.state.text_mode); });
+  step("NumLock Num5 Num1 Num7", [&](Editor& e) {
+    EXPECT_EQ(e.state.cursor_x, 163) << "5, 1 and 7 typed with step 1";
+    EXPECT_EQ(e.state.cursor_y, 100);
+    EXPECT_FALSE(e.state.pen_down);
+  });
+  step("NumLock Num5", [&](Editor& e) {
+    EXPECT_EQ(e.state.cursor_x, 163);
+    EXPECT_TRUE(e.state.pen_down) << "with the light off keypad 5 is the pen again";
+  });
   run();
 }
 

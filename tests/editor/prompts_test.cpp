@@ -37,12 +37,27 @@ TEST_F(PromptTest, PromptShowsTheShiftedNameAndTheQuestion) {
   }
 }
 
-TEST_F(PromptTest, EscCyrillicAndExtendedKeysDoNotAnswer) {
-  // "н" and "т" stand on the Y and N keys of the Russian layout.
-  each("Enter Esc \"нНтТ\" F6 Up Ctrl Alt Space Enter",
+TEST_F(PromptTest, EscOtherLettersAndExtendedKeysDoNotAnswer) {
+  each("Enter Esc \"жяЫ\" F6 Up Ctrl Alt Space Enter",
        [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "prompt"); });
   step("\"Y\"", [&](Editor& e) { EXPECT_EQ(e.waiting_loop, "drawing"); });
   run();
+}
+
+// The Russian layout types «Н» on the Y key and «Т» on the N key: they answer as Y and N.
+TEST_F(PromptTest, TheRussianLettersOnTheYAndNKeysAnswer) {
+  struct Case {
+    const char* answer;
+    const char* then;  // the loop that waits after "Очистка" is answered
+  };
+  for (const Case& c : {Case{"\"н\"", "drawing"}, Case{"\"Н\"", "drawing"}, Case{"\"т\"", "menu"},
+                        Case{"\"Т\"", "menu"}}) {
+    SCOPED_TRACE(c.answer);
+    new_script();
+    step("Enter");
+    step(c.answer, [&](Editor& e) { EXPECT_EQ(e.waiting_loop, c.then); });
+    run();
+  }
 }
 
 TEST_F(PromptTest, NPutsThePanelBackAsItWas) {

@@ -25,15 +25,16 @@ using shift::kScrollLock;
 // Delivers queued events at each poll; the test may feed more from idle().
 class FakeBackend : public Backend {
  public:
-  void press(std::uint8_t scan, std::uint8_t flags = 0) {
-    events.push_back(make_key_event(Layout::Latin, scan, flags, true));
+  // `gray`: the separate cursor block rather than the keypad.
+  void press(std::uint8_t scan, std::uint8_t flags = 0, bool gray = false) {
+    events.push_back(make_key_event(Layout::Latin, scan, flags, true, gray));
   }
-  void release(std::uint8_t scan, std::uint8_t flags = 0) {
-    events.push_back(make_key_event(Layout::Latin, scan, flags, false));
+  void release(std::uint8_t scan, std::uint8_t flags = 0, bool gray = false) {
+    events.push_back(make_key_event(Layout::Latin, scan, flags, false, gray));
   }
-  void tap(std::uint8_t scan, std::uint8_t flags = 0) {
-    press(scan, flags);
-    release(scan, flags);
+  void tap(std::uint8_t scan, std::uint8_t flags = 0, bool gray = false) {
+    press(scan, flags, gray);
+    release(scan, flags, gray);
   }
   // Ctrl or Alt alone: its flag is down on the press, gone on the release.
   void tap_modifier(std::uint8_t scan, std::uint8_t bit, std::uint8_t locks = 0) {
@@ -353,6 +354,7 @@ struct ShiftCase {
   std::uint8_t scan;
   std::uint8_t flags;  // as the keyboard has them
   bool matches;
+  bool gray = false;  // the separate cursor block rather than the keypad
 };
 
 class ShiftMatchTest : public KeyboardTest, public ::testing::WithParamInterface<ShiftCase> {};
@@ -362,7 +364,7 @@ TEST_P(ShiftMatchTest, DefinedKeysMatchTheExactShiftByte) {
   keys.define_key(15, c.defined_shift, c.scan);
   log_traps({15});
   keys.set_state(15, TrapState::On);
-  backend.tap(c.scan, c.flags);
+  backend.tap(c.scan, c.flags, c.gray);
   const std::string got = keys.INKEY();
   EXPECT_EQ(!log.empty(), c.matches) << c.what;
   // A key that does not match is an ordinary key.
@@ -374,10 +376,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ShiftCase{"Home plain", 0, scan::kHome, 0, true},
         // A lock light counts only for a definition that holds it.
-        ShiftCase{"Home, Num Lock on", 0, scan::kHome, kNumLock, true},
+        ShiftCase{"grey Home, Num Lock on", 0, scan::kHome, kNumLock, true, true},
         ShiftCase{"Home, Caps Lock on", 0, scan::kHome, kCapsLock, true},
-        ShiftCase{"Home, both lock lights on", 0, scan::kHome, kNumLock | kCapsLock, true},
-        ShiftCase{"Home with Shift, Num Lock on", 0, scan::kHome, kLeftShift | kNumLock, false},
+        ShiftCase{"grey Home, both lock lights on", 0, scan::kHome, kNumLock | kCapsLock, true,
+                  true},
+        ShiftCase{"grey Home with Shift, Num Lock on", 0, scan::kHome, kLeftShift | kNumLock, false,
+                  true},
+        // The keypad's 7 types a digit with Num Lock on, and the digit is what the user asked for.
+        ShiftCase{"keypad 7, Num Lock on", 0, scan::kHome, kNumLock, false},
+        ShiftCase{"keypad 7, both lock lights on", 0, scan::kHome, kNumLock | kCapsLock, false},
+        ShiftCase{"keypad 5, Num Lock on", 0, scan::kKeypad5, kNumLock, false},
+        ShiftCase{"keypad 7 with Shift, Num Lock on", 3, scan::kHome, kLeftShift | kNumLock, true},
         ShiftCase{"Home, Scroll Lock ignored", 0, scan::kHome, kScrollLock, true},
         ShiftCase{"Home, Insert ignored", 0, scan::kHome, kInsert, true},
         ShiftCase{"Home with Shift", 0, scan::kHome, kLeftShift, false},
@@ -390,6 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"Ctrl+Q, Num Lock on", kCtrl, scan::kQ, kCtrl | kNumLock, true},
         ShiftCase{"Ctrl+Q with Shift", kCtrl, scan::kQ, kCtrl | kLeftShift, false},
         ShiftCase{"Num Lock defined", kNumLock, scan::kHome, kNumLock, true},
+        ShiftCase{"Num Lock defined, grey Home", kNumLock, scan::kHome, kNumLock, true, true},
         ShiftCase{"Num Lock defined, Caps Lock on too", kNumLock, scan::kHome, kNumLock | kCapsLock,
                   true},
         ShiftCase{"Num Lock defined, Num Lock off", kNumLock, scan::kHome, 0, false},
@@ -542,24 +552,23 @@ TEST_F(KeyboardTest, LockLightsStopNeitherTheLoneCtrlTrapNorCtrlQ) {
   EXPECT_EQ(log, (std::vector<std::string>{"trap21", "trap20"}));
 }
 
-TEST_F(KeyboardTest, KeypadDigitsWithNumLockOnReachInkeyWhereNoTrapTakesThem) {
+TEST_F(KeyboardTest, KeypadDigitsWithNumLockOnReachInkeyWhateverTheTraps) {
   define_editor_keys();
   log_traps({15, 16, 17, 18, 19});
-  // Traps off (the menu before drawing mode was ever entered): digits, as the keypad types them.
-  for (std::uint8_t sc :
-       {scan::kHome, scan::kEnd, scan::kPgUp, scan::kPgDn, scan::kKeypad5, scan::kIns})
-    backend.tap(sc, kNumLock);
-  EXPECT_EQ(keys.INKEY(), "7");
-  EXPECT_EQ(keys.INKEY(), "1");
-  EXPECT_EQ(keys.INKEY(), "9");
-  EXPECT_EQ(keys.INKEY(), "3");
-  EXPECT_EQ(keys.INKEY(), "5");
-  EXPECT_EQ(keys.INKEY(), "0");
-  // Drawing mode: the diagonal moves and keypad 5 work with the light on; keypad 0 has no trap.
-  set_all({15, 16, 17, 18, 19}, TrapState::On);
-  for (std::uint8_t sc : {scan::kHome, scan::kKeypad5, scan::kIns}) backend.tap(sc, kNumLock);
-  EXPECT_EQ(keys.INKEY(), "0");
-  EXPECT_EQ(log, (std::vector<std::string>{"trap15", "trap19"}));
+  const std::uint8_t keypad[] = {scan::kHome, scan::kEnd,     scan::kPgUp,
+                                 scan::kPgDn, scan::kKeypad5, scan::kIns};
+  // Traps off (the menu before drawing mode was ever entered) and ON (drawing mode): digits.
+  for (TrapState state : {TrapState::Off, TrapState::On}) {
+    set_all({15, 16, 17, 18, 19}, state);
+    for (std::uint8_t sc : keypad) backend.tap(sc, kNumLock);
+    for (const char* digit : {"7", "1", "9", "3", "5", "0"}) EXPECT_EQ(keys.INKEY(), digit);
+  }
+  EXPECT_TRUE(log.empty());
+  // The grey block moves whatever the light shows, and so does the keypad with Num Lock off.
+  for (std::uint8_t sc : {scan::kHome, scan::kPgDn}) backend.tap(sc, kNumLock, true);
+  backend.tap(scan::kKeypad5);
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(log, (std::vector<std::string>{"trap15", "trap18", "trap19"}));
 }
 
 TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
