@@ -222,6 +222,48 @@ TEST(KeyTranslator, RussianTextBecomesCp866AndTeachesTheLayout) {
   EXPECT_EQ(t.layout(), Layout::Latin);
 }
 
+Modifiers capslock(bool shifted = false) {
+  Modifiers m;
+  m.caps_lock = true;
+  m.left_shift = shifted;
+  return m;
+}
+
+// A desktop that switches layouts with the Caps Lock key may report the lock on while the
+// layout types letters in their normal case: the letters tell the lock's real state.
+TEST(KeyTranslator, CapsLockFollowsTheCaseOfTheTypedLetters) {
+  KeyTranslator t;
+  t.key_down(hid_of('C'), capslock(true), false);  // Shift+С
+  t.text("С");
+  t.key_down(hid_of('M'), capslock(), false);
+  t.text("ь");
+  expect_events(t, {{0x2E, true, 0x02, 0x91, 0x91}, {0x32, true, 0, 0xEC, 0xEC}}, "Сь, lock off");
+  // A letter key whose text never came: the case the letters showed, in the layout last seen.
+  t.key_down(hid_of('E'), capslock(), false);
+  expect_events(t, {{0x12, true, 0, 0xE3, 0xE3}}, "у without text");
+  // Ctrl combinations keep their control codes and teach nothing.
+  t.key_down(
+      hid_of('Q'),
+      [] {
+        Modifiers m = capslock();
+        m.ctrl = true;
+        return m;
+      }(),
+      false);
+  expect_events(t, {{0x10, true, 0x04, 0x11, 0xA9}}, "Ctrl+Й");
+  // The real lock on (the desktop's flag off): capitals without Shift.
+  t.key_down(hid_of('A'), {}, false);
+  t.text("Ф");
+  t.key_down(hid_of('A'), lshift(), false);
+  t.text("ф");
+  t.key_down(hid_of('S'), {}, false);
+  expect_events(t,
+                {{0x1E, true, 0x40, 0x94, 0x94},
+                 {0x1E, true, 0x42, 0xE4, 0xE4},
+                 {0x1F, true, 0x40, 0x9B, 0x9B}},
+                "Ф ф Ы, lock on");
+}
+
 TEST(KeyTranslator, CtrlAndAltCombinations) {
   KeyTranslator t;
   t.key_down(hid_of('Q'), ctrl(), false);

@@ -14,6 +14,10 @@ bool is_latin_letter(char32_t c) {
 bool is_cyrillic_letter(char32_t c) {
   return c >= 0x0400 && c <= 0x04FF;
 }
+// Capitals of the two alphabets the layouts type (Ё and the other U+0400..U+040F included).
+bool is_capital(char32_t c) {
+  return (c >= U'A' && c <= U'Z') || (c >= 0x0400 && c <= 0x042F);
+}
 
 // HID usages of the modifier keys.
 constexpr int kLeftCtrl = 224, kLeftShift = 225, kLeftAlt = 226, kRightCtrl = 228,
@@ -33,7 +37,7 @@ void KeyTranslator::key_down(int hid_usage, const Modifiers& mods, bool repeat) 
   p.gray = is_gray_key(hid_usage);
   p.event.scan = xt_scan_code(hid_usage);
   p.event.pressed = true;
-  p.event.shift = shift_ = bios_shift_byte(m, insert_);
+  p.event.shift = shift_ = shift_byte(m);
   pending_ = p;
 }
 
@@ -41,14 +45,14 @@ void KeyTranslator::key_found_down(int hid_usage, const Modifiers& mods) {
   emit_pending();
   if (hid_usage < 0 || hid_usage >= static_cast<int>(held_.size())) return;
   held_[hid_usage] = true;
-  shift_ = bios_shift_byte(with_held_keys(mods), insert_);
+  shift_ = shift_byte(with_held_keys(mods));
 }
 
 void KeyTranslator::key_up(int hid_usage, const Modifiers& mods) {
   emit_pending();
   if (hid_usage < 0 || hid_usage >= static_cast<int>(held_.size()) || !held_[hid_usage]) return;
   held_[hid_usage] = false;
-  shift_ = bios_shift_byte(with_held_keys(mods), insert_);
+  shift_ = shift_byte(with_held_keys(mods));
   if (const std::uint8_t scan = xt_scan_code(hid_usage)) {
     KeyEvent e;
     e.scan = scan;
@@ -96,6 +100,23 @@ Modifiers KeyTranslator::with_held_keys(Modifiers m) const {
   return m;
 }
 
+std::uint8_t KeyTranslator::shift_byte(const Modifiers& m) const {
+  Modifiers locks = m;
+  if (caps_lock_) locks.caps_lock = *caps_lock_;
+  return bios_shift_byte(locks, insert_);
+}
+
+// A letter typed without Ctrl or Alt is a capital exactly when Shift xor Caps Lock: its case
+// tells the lock's real state.
+void KeyTranslator::learn_caps_lock(KeyEvent& e, char32_t letter) {
+  if (e.shift & kCtrlAlt) return;
+  const bool shifted = (e.shift & (shift::kLeftShift | shift::kRightShift)) != 0;
+  caps_lock_ = is_capital(letter) != shifted;
+  const std::uint8_t caps = *caps_lock_ ? shift::kCapsLock : 0;
+  e.shift = static_cast<std::uint8_t>((e.shift & ~shift::kCapsLock) | caps);
+  shift_ = static_cast<std::uint8_t>((shift_ & ~shift::kCapsLock) | caps);
+}
+
 void KeyTranslator::flush() {
   emit_pending();
 }
@@ -120,6 +141,7 @@ void KeyTranslator::emit_pending() {
     const char32_t first = p.text.front();
     if (is_latin_letter(first)) layout_ = Layout::Latin;
     if (is_cyrillic_letter(first)) layout_ = Layout::Russian;
+    if (is_latin_letter(first) || is_cyrillic_letter(first)) learn_caps_lock(e, first);
     typed = cp866::from_unicode(first);
   }
   // With Ctrl or Alt a DOS driver decides by key position (control codes, or 0); so it does

@@ -2,6 +2,10 @@
 // pairs each key-down with the text the layout typed for it, keeps the Insert state, and lets
 // go of held keys when the window loses focus. Used by the SDL window and the browser page;
 // free of SDL types.
+//
+// Caps Lock is taken from the letters the layout types, not from the desktop's flag: a desktop
+// that switches layouts with the Caps Lock key may report the lock on while its letters come
+// in their normal case. The desktop's flag counts only until the first letter shows the truth.
 #pragma once
 
 #include <bitset>
@@ -45,6 +49,8 @@ class KeyTranslator {
     std::u32string text;
   };
   Modifiers with_held_keys(Modifiers m) const;
+  std::uint8_t shift_byte(const Modifiers& m) const;
+  void learn_caps_lock(KeyEvent& e, char32_t letter);
   void emit_pending();
   void emit_text(char32_t ch);
 
@@ -53,6 +59,7 @@ class KeyTranslator {
   bool insert_ = false;
   std::uint8_t shift_ = 0;  // flags of the last key event, for text that comes without a key
   Layout layout_ = Layout::Latin;
+  std::optional<bool> caps_lock_;  // as the last typed letter showed it
   std::vector<KeyEvent> out_;
 };
 
