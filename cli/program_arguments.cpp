@@ -1,9 +1,42 @@
 #include "program_arguments.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace cli {
+namespace {
+
+std::string why_not_written(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "на устройстве нет места";
+    case EDQUOT:
+      return "превышена дисковая квота";
+    case EPIPE:
+      return "канал закрыт с другого конца";
+    case EBADF:
+      return "стандартный вывод закрыт";
+    case EIO:
+      return "ошибка ввода-вывода";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
 
 void print_as_is(std::FILE* to, const std::string& utf8) {
   std::fputs(utf8.c_str(), to);
+}
+
+bool wrote_stdout(const char* program, Print print) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return true;
+  const int error = errno != 0 ? errno : EIO;
+  print(stderr, std::string(program) +
+                    ": не удаётся записать в стандартный вывод: " + why_not_written(error) + "\n");
+  return false;
 }
 
 int answer_arguments(int argc, char** argv, const Program& program, Print print) {
@@ -11,11 +44,11 @@ int answer_arguments(int argc, char** argv, const Program& program, Print print)
   const std::string arg = argv[1];
   if (argc == 2 && arg == "--help") {
     print(stdout, program.usage);
-    return 0;
+    return wrote_stdout(program.name, print) ? 0 : 1;
   }
   if (argc == 2 && arg == "--version") {
     print(stdout, std::string(program.name) + " " + program.version + "\n");
-    return 0;
+    return wrote_stdout(program.name, print) ? 0 : 1;
   }
   // "--help extra" names the extra word, not the known one.
   const std::string bad = (arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg;

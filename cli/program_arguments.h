@@ -18,8 +18,13 @@ struct Program {
 using Print = void (*)(std::FILE* to, const std::string& utf8);
 void print_as_is(std::FILE* to, const std::string& utf8);
 
-// The exit status when the arguments were answered: 0 for --help or --version, 2 for anything
-// else (after the message on standard error). -1 when there are none and the program goes on.
+// The exit status when the arguments were answered: 0 for --help or --version, 1 when their
+// answer could not be written (a full disk, a closed output), 2 for anything else (after the
+// message on standard error). -1 when there are none and the program goes on.
 int answer_arguments(int argc, char** argv, const Program& program, Print print = print_as_is);
+
+// Flushes standard output (what went through stdout or std::cout); false, after a message on
+// standard error that names `program`, when any of it did not get there.
+bool wrote_stdout(const char* program, Print print = print_as_is);
 
 }  // namespace cli

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "png_picture.h"
+#include "program_arguments.h"
 #include "runtime/byte_sink.h"
 #include "runtime/files.h"
 
@@ -84,6 +85,10 @@ std::string describe(int error) {
       return "слишком длинное имя";
     case ELOOP:
       return "слишком много символических ссылок";
+    case EBUSY:
+      return "файл занят: его записывает другая программа";
+    case zgr::rt::kRefusedLink:
+      return "запись по символической ссылке другого пользователя в общем каталоге запрещена";
     default:
       return std::strerror(error);
   }
@@ -202,10 +207,10 @@ int run(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help") {
       std::cout << kUsage;
-      return 0;
+      return cli::wrote_stdout(kProgram) ? 0 : 1;
     } else if (arg == "--version") {
       std::cout << kProgram << " " << ZGR_VERSION << "\n";
-      return 0;
+      return cli::wrote_stdout(kProgram) ? 0 : 1;
     } else if ((arg == "--aspect" || arg == "--scale") && scaled) {
       // The usage offers one or the other; taking the last silently would hide a typing slip.
       return bad_usage("задайте что-то одно: --scale N или --aspect");

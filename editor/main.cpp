@@ -7,6 +7,7 @@
 #include "program_arguments.h"
 #include "run_and_report.h"
 #include "runtime/window/open_window.h"
+#include "runtime/window/stop_signals.h"
 
 namespace {
 
@@ -41,5 +42,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zgr: не удаётся открыть окно: %s\n", error.c_str());
     return 1;
   }
-  return zgr::run_and_report(*window);
+  zgr::rt::note_stop_signals();
+  const int status = zgr::run_and_report(*window);
+  // A program ended by SIGINT or SIGTERM dies of it, once its window is closed.
+  window.reset();
+  zgr::rt::die_of_stop_signal();
+  return status;
 }

@@ -1,12 +1,16 @@
 // gfx-run SCRIPT OUT -- runs a script of graphics and picture-file service calls, one a line,
 // against a fresh screen and writes the final display memory to OUT as a picture file.
 // Every failure a service raises is printed as "failure N at line L" and the run goes on.
-// Exit status 2 when the script cannot be read or a line cannot be parsed.
+// Exit status 2 when the script cannot be read or a line cannot be parsed, or when the output
+// or OUT cannot be written.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -214,6 +218,8 @@ bool write_picture(const std::string& path, const DisplayMemory& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is reported as any other output that failed.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc != 3) {
     std::cerr << "usage: gfx-run SCRIPT OUT\n";
     return 2;
@@ -288,7 +294,12 @@ int main(int argc, char** argv) {
         break;
     }
   }
-  std::cout.flush();
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::cerr << "gfx-run: cannot write the output: " << std::strerror(errno != 0 ? errno : EIO)
+              << "\n";
+    return 2;
+  }
   if (!write_picture(argv[2], screen)) {
     std::cerr << "gfx-run: cannot write " << argv[2] << "\n";
     return 2;

@@ -8,10 +8,14 @@
 // Ctrl+Break), a "quoted UTF-8 text" typed key by key, `dump FILE`, `screen`. Blank lines and
 // lines starting with # are skipped. Output: `t=MS tone HZ`, `t=MS tone off`, and
 // `t=MS exit CODE` when the game ends itself. A used-up script ends the run with status 0;
-// a script that cannot be read or parsed gives a message naming the line and status 2.
+// a script that cannot be read or parsed gives a message naming the line and status 2, and so
+// does output that cannot be written (a full disk, a pipe nobody reads).
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -212,9 +216,20 @@ std::string dump_text(const TextScreen& screen) {
   return out;
 }
 
+// 0 when every report reached standard output, else 2 after a message.
+int output_status() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "typer-run: cannot write the output: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is reported as any other output that failed.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc != 2) {
     std::fprintf(stderr, "usage: typer-run SCRIPT\n");
     return 2;
@@ -285,8 +300,7 @@ int main(int argc, char** argv) {
   } catch (const ConsoleExit& e) {
     code = e.code;
   } catch (const InputExhausted&) {
-    std::fflush(stdout);
-    return 0;
+    return output_status();
   } catch (const ScriptError& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "typer-run: %s:%d: %s\n", path.c_str(), e.line, e.what());
@@ -294,6 +308,5 @@ int main(int argc, char** argv) {
   }
   console.end();
   std::printf("t=%lld exit %d\n", static_cast<long long>(device.now()), code);
-  std::fflush(stdout);
-  return code;
+  return output_status() != 0 ? 2 : code;
 }

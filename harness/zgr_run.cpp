@@ -7,11 +7,12 @@
 // script is used up or the editor ends itself (it then prints "exit"); 2 for a script that
 // cannot be read or parsed, or a command that cannot be carried out; 3 when the editor runs for
 // 10 seconds without waiting for a key; 1 when the editor stops on a failure in its own error
-// handler.
+// handler; 2 also when the output cannot be written (a full disk, a pipe nobody reads).
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,8 @@ int usage() {
 int main(int argc, char** argv) {
   // State lines go out in large writes, flushed at the end and before any message.
   std::ios::sync_with_stdio(false);
+  // A reader that went away is reported as any other output that failed.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string dir, script_path;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -97,6 +100,11 @@ int main(int argc, char** argv) {
                  f.number);
     status = 1;
   }
-  std::cout.flush();
+  errno = 0;
+  if (!std::cout.flush()) {
+    std::fprintf(stderr, "zgr-run: cannot write the output: %s\n",
+                 std::strerror(errno != 0 ? errno : EIO));
+    return 2;
+  }
   return status;
 }

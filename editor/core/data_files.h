@@ -12,8 +12,11 @@ namespace zgr {
 // installed share directory (<exe dir>/../share/zgr).
 std::vector<std::string> default_data_dirs();
 
-// The current directory's file if anything stands under that name, else the first copy in
-// fallback_dirs; the plain name when none exists, so opening it fails as it would have.
+// The current directory's file if it is a regular file of the user's own or root's (the
+// directory may be one that others share), else the first copy in fallback_dirs. When there is
+// none, the plain name, so that opening it fails as it would have (a directory, a dangling
+// link); but another user's file there is never read: then the name in the last place looked
+// at, or "" without any.
 std::string data_file_path(std::string_view name, const std::vector<std::string>& fallback_dirs);
 
 class Editor;

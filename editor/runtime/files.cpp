@@ -84,6 +84,7 @@ int failure_for_errno(int error_number) {
     case EEXIST:
     case ETXTBSY:
     case EBUSY:
+    case kRefusedLink:
       return failure::kAccessDenied;
     case ENOSPC:
     case EDQUOT:

@@ -123,6 +123,20 @@ check "... to the one magenta pixel" test "$(od -An -tx1 -j7 -N1 t.zgr | tr -d '
 mkdir -m 555 locked
 [ "$(id -u)" -eq 0 ] || rejects 1 "не могу записать" locked/out.png "$convert" pic.zgr locked/out.png
 
+# Another user's symbolic link in a directory everyone may write (mode 1777, as /tmp) is not
+# followed: the file it names stays as it was.
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir -m 1777 shared
+  echo "notes" >notes.txt
+  ln -s "$work/notes.txt" shared/out.png
+  chown -h 61002:61002 shared/out.png
+  got=0
+  "$convert" pic.zgr shared/out.png 2>err.txt || got=$?
+  check "another user's link in a shared directory: status 1" test "$got" -eq 1
+  check "... with its reason" grep -qF "символической ссылке другого пользователя" err.txt
+  check "... the file it names is kept" test "$(cat notes.txt)" = notes
+fi
+
 # A picture file names offset 8000 in its header; the editor's Load puts it at 0 all the same.
 picture_bytes 8000 16384 offset.zgr
 picture_bytes 0 16384 zero.zgr

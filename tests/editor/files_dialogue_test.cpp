@@ -1,12 +1,19 @@
 // The Save and Load dialogues in the whole editor, start-up included: the label that slides
 // left, the name field, the mode named in zgr-run's state line, and drawing mode after the
 // file step whether it worked or failed.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
+#include "files/error_handler.h"
 #include "script_fixture.h"
 
 namespace zgr::testing {
@@ -78,6 +85,45 @@ TEST_F(FileDialogueTest, TheStateLineNamesTheLoopsOfTheCommands) {
   each("Esc Left Left Enter", mode_is("paint"));
   each("Esc Esc Left Left Left Enter", mode_is("input"));
   run();
+}
+
+// A save whose picture another process keeps locked gives up after about two seconds: the
+// message box comes well within three, and after Esc the editor answers keys as before. (The
+// window is not served while the save waits, as during any save.) The holder lets go after
+// eight seconds, so that a save that waits for it fails by its time instead of hanging.
+TEST_F(FileDialogueTest, ASaveThatFindsThePictureLockedReportsItAndTheEditorGoesOn) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(".pic.zgr.zgr-save", O_RDONLY | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    (void)!::write(ready[1], "r", 1);
+    ::poll(nullptr, 0, 8000);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder took no lock";
+  ::close(ready[0]);
+  std::chrono::steady_clock::time_point typed;
+  each("Left Left Enter \"pic\"", [&](Editor&) { typed = std::chrono::steady_clock::now(); });
+  step("Enter", [&](Editor& e) {
+    EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::seconds(3));
+    EXPECT_EQ(e.waiting_loop, "error");
+    const std::string text = error_text(rt::failure::kAccessDenied);
+    const int length = static_cast<int>(text.size());
+    EXPECT_EQ(read_strokes(e.rt.screen, 312 - 4 * length, 8, length, 3), strokes_of(text));
+    EXPECT_FALSE(fs::exists("pic.zgr"));
+  });
+  step("Esc Right", [&](Editor& e) {
+    EXPECT_EQ(e.waiting_loop, "drawing");
+    EXPECT_EQ(e.state.cursor_x, 161);
+  });
+  run();
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
 }
 
 // Names of things that are not picture files and never end: a device that gives bytes for ever
