@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,7 +239,7 @@ int open_own_temporary(const std::string& temp, int* error) {
 int open_fresh_temporary(const std::string& name, std::string& temp, int* error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::uint64_t random = 0;
-    if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+    if (::getentropy(&random, sizeof random) != 0)
       random = static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()) ^
                (static_cast<std::uint64_t>(::getpid()) << 40);
     temp = temporary_for(name, "-" + std::to_string(random));
@@ -252,11 +251,13 @@ int open_fresh_temporary(const std::string& name, std::string& temp, int* error)
   return -1;
 }
 
-// What a new file of this user's gets: everything the process's file mode mask allows.
+// What a new file of this user's gets: everything the process's file mode mask allows. A mask
+// that leaves the owner neither reading nor writing is none a file system applies (the browser
+// build's C library answers 0777, and its file system applies no mask): then the owner's alone.
 mode_t new_file_mode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return 0666 & ~mask;
+  return (mask & 0600) == 0600 ? 0600 : 0666 & ~mask;
 }
 
 }  // namespace

@@ -329,5 +329,27 @@ TEST(SaveLock, LockHeldElsewhereDelaysASaveAtMostAboutTwoSeconds) {
   fs::remove_all(dir, ec);
 }
 
+// A new picture gets what any new file of the user's gets, though its temporary was the user's
+// alone until it was complete.
+TEST(NewPicture, GetsWhatTheFileModeMaskAllows) {
+  std::string pattern = (fs::temp_directory_path() / "zgr-mask-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  DisplayMemory screen{};
+  Failures failures;
+  failures.install([](int n) { ADD_FAILURE() << "failure " << n; });
+  FileServices files(screen, failures);
+  for (const auto& [mask, mode] :
+       {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+    const mode_t before = ::umask(mask);
+    const fs::path pic = dir / ("mask" + std::to_string(mask) + ".zgr");
+    files.BSAVE(pic.string());
+    ::umask(before);
+    EXPECT_EQ(lstat_of(pic).st_mode & 07777, mode) << "mask " << std::oct << mask;
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace zgr::rt
