@@ -1,5 +1,5 @@
 # xvfb.sh -- sourced by the tests that run a window on a private X server (Xvfb): the window
-# back end's test, the editor's window test and the no-sound fault test.
+# back end's test, the editor's window test, the no-sound and the stop-signal fault tests.
 #   need_x_tools TOOL...  exits 77 (skipped) unless Xvfb and every TOOL are installed
 #   x_scratch [DIR]       $work (DIR, or a new scratch directory) and an EXIT trap that, however
 #                         the script ends, ends $app (the program under test) and the X server
