@@ -84,14 +84,15 @@ std::string read_player_name(Console& con) {
   return name;
 }
 
-void record_result(Console& con, BestResults& best, double score) {
+std::string record_result(Console& con, BestResults& best, double score) {
   show_message(con, kNamePrompt);
-  std::string name = read_player_name(con);
+  const std::string name = read_player_name(con);
   show_message(con, kPressAnyKey);
-  insert_result(best, score, std::move(name));
+  insert_result(best, score, name);
   show_best(con, best);
   con.read_key();
   clear_message(con);
+  return name;
 }
 
 }  // namespace typer

@@ -17,6 +17,7 @@ void insert_result(BestResults& best, double score, std::string name);
 // Reads a name of up to nine characters in the message line; "|" is echoed but not kept.
 std::string read_player_name(Console& con);
 // Game over with a score above rank 5: name prompt, insertion, redisplay, a key to go on.
-void record_result(Console& con, BestResults& best, double score);
+// Returns the name as the table keeps it.
+std::string record_result(Console& con, BestResults& best, double score);
 
 }  // namespace typer

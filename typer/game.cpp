@@ -23,6 +23,7 @@ int Game::run() {
   state_.sound_enabled = 0;
   state_.letter_set = 0;
   reset_best(best_);
+  if (keeping_.load) keeping_.load(best_);
   show_best(con_, best_);
   show_message(con_, kPressAnyKey);
   con_.wait_key();  // the key stays queued: it is judged against the first letter
@@ -108,7 +109,8 @@ void Game::pause() {
 void Game::game_over() {
   erase_letter(con_, kLastRow);
   if (state_.score > best_.best_scores[kBestRanks - 1]) {
-    record_result(con_, best_, state_.score);
+    const std::string name = record_result(con_, best_, state_.score);
+    if (keeping_.keep) keeping_.keep(state_.score, name);
   } else {
     show_message(con_, kGameOver);
     con_.read_key();
@@ -119,8 +121,8 @@ void Game::game_over() {
   state_.step_delay = kStartDelay;
 }
 
-int play_to_end(Console& console) {
-  Game game(console);
+int play_to_end(Console& console, ResultKeeping keeping) {
+  Game game(console, std::move(keeping));
   int code = 0;
   try {
     code = game.run();

@@ -2,6 +2,8 @@
 // order, scoring, speed, the tone, pause, exit, Tab and game over.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/key_codes.h"
@@ -317,6 +319,26 @@ TEST(GameOver, EqualScoresKeepTheOlderResultHigher) {
   EXPECT_EQ(s.game.best().best_scores[1], 230);
   EXPECT_EQ(s.text(50, 11, 26), "  two        :       230  ");
   EXPECT_EQ(s.message(), kGameOver);  // game 3 scored nothing
+}
+
+// A host that keeps results (the web page) fills the table before the start screen shows it
+// and hears of each new entry, with the name as the table keeps it.
+TEST(GameOver, AHostKeepingResultsShowsThemAtStartAndGetsEachNewEntry) {
+  std::vector<std::pair<double, std::string>> kept;
+  Session s(ResultKeeping{
+      [](BestResults& best) {
+        best.best_names[0] = "Ann";
+        best.best_scores[0] = 500;
+      },
+      [&kept](double score, const std::string& name) { kept.emplace_back(score, name); }});
+  s.probe_at(10, [&] { EXPECT_EQ(s.text(50, 9, 26), "  Ann        :       500  "); });
+  s.type_at(20, "a");  // 230, above rank 5's 0
+  s.type_at(60000, "B|ob\rx");
+  s.run();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].first, 230);
+  EXPECT_EQ(kept[0].second, "Bob");
+  EXPECT_EQ(s.game.best().best_names[1], "Bob");
 }
 
 }  // namespace

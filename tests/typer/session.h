@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/console.h"
 #include "console/virtual_device.h"
@@ -25,9 +26,14 @@ inline std::string keys_of(std::string_view utf8) {
 }
 
 struct Session {
+  Session() = default;
+  // The game with a host's keeping of best results.
+  explicit Session(ResultKeeping host) : keeping(std::move(host)) {}
+
+  ResultKeeping keeping;
   VirtualDevice device;
   Console console{device};
-  Game game{console};
+  Game game{console, keeping};
   std::optional<int> exit_code;
 
   // Keys given as UTF-8 text (control characters allowed) typed at ms.

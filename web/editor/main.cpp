@@ -1,4 +1,4 @@
-// zgr in a web page. The page (zgr_pre.js) has mounted the user's picture directory from the
+// zgr in a web page. The page (zgr_store.js) has filled the user's picture directory from the
 // browser's storage at /zgr and put the font and panel in /app; the editor runs as on the
 // desktop, its waits handing the thread back to the browser.
 #include <emscripten.h>
@@ -12,6 +12,8 @@
 
 #include "browser_backend.h"
 #include "core/editor.h"
+#include "kept_files.h"
+#include "page_pictures.h"
 #include "run_and_report.h"
 #include "runtime/frame.h"
 #include "runtime/runtime.h"
@@ -26,10 +28,14 @@ EM_JS(void, page_program_ended, (int code), { Module.zgrPage.ended(code); });
 
 int run_editor() {
   std::unique_ptr<zgr::rt::Backend> page = zgr::rt::open_browser_backend();
-  return zgr::run_and_report(*page, [](zgr::rt::Runtime& runtime, zgr::Editor& editor) {
+  const int status = zgr::run_and_report(*page, [](zgr::rt::Runtime& runtime, zgr::Editor& editor) {
     the_runtime = &runtime;
     editor.data_dirs = {"/app"};
+    runtime.files.set_sink_opener(zgr::web::open_kept_file);
+    zgr::web::attach_editor(&editor);
   });
+  zgr::web::attach_editor(nullptr);
+  return status;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The editor's page side, run inside the compiled module: the canvas, the keyboard, the picture
-// directory kept in IndexedDB, and the upload and download controls. The C++ back end reaches
-// it through Module.zgrPage only.
+// The editor's page side, run inside the compiled module: the canvas, its size, the keyboard and
+// the way out of it. The C++ back end reaches it through Module.zgrPage only; the picture
+// directory is zgr_store.js, the file controls zgr_files.js, the picture links zgr_share.js.
 'use strict';
 
 // KeyboardEvent.code (the physical key) to its USB HID usage, the numbering the key translator
@@ -29,6 +29,8 @@ const zgrPage = {
   events: [],
   wakers: [],
   waiting: false,  // the editor sleeps until a key comes, its screen drawn
+  started: false,  // it has waited for a key once: start-up is over
+  running: true,
   frames: 0,       // frames drawn on the canvas
   canvas: null,
   context: null,
@@ -46,6 +48,10 @@ const zgrPage = {
   },
   wait(ms) {
     if (this.events.length) return Promise.resolve();
+    if (ms < 0 && !this.started) {
+      this.started = true;
+      setTimeout(() => window.dispatchEvent(new Event('program-ready')), 0);
+    }
     return new Promise((resolve) => {
       let timer = null;
       const done = () => {
@@ -66,10 +72,13 @@ const zgrPage = {
     this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 200 * 4));
     this.context.putImageData(this.image, 0, 0);
   },
+  // The editor has ended: keys are the browser's again, and "Запустить снова" has the focus.
   ended(code) {
     this.running = false;
     const box = document.getElementById('ended');
     if (box) box.hidden = false;
+    const restart = document.getElementById('restart');
+    if (restart) restart.focus();
     if (typeof window.zgrOnEnd === 'function') window.zgrOnEnd(code);
   },
 
@@ -86,6 +95,9 @@ const zgrPage = {
     return f;
   },
   onKey(e, down) {
+    if (!this.running) return;
+    // Tab and Shift+Tab mean nothing to the editor: they take the focus out of the screen.
+    if (e.code === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) return;
     if (e.code === 'F11') {  // the page's own key: full screen, the program never sees it
       e.preventDefault();
       if (down && !e.repeat) zgrToggleFullScreen();
@@ -95,7 +107,6 @@ const zgrPage = {
     // acts while the canvas has the focus.
     e.preventDefault();
     e.stopPropagation();
-    if (!this.running) return;
     const hid = ZGR_HID[e.code];
     if (hid === undefined && !(down && [...e.key].length === 1)) return;
     if (e.code in this.heldShift) this.heldShift[e.code] = down;
@@ -108,7 +119,6 @@ const zgrPage = {
   },
 };
 Module.zgrPage = zgrPage;
-zgrPage.running = true;
 
 function zgrToggleFullScreen() {
   const stage = document.getElementById('stage');
@@ -117,172 +127,22 @@ function zgrToggleFullScreen() {
   if (zgrPage.canvas) zgrPage.canvas.focus();
 }
 
-// The picture directory: the browser's IndexedDB mounted as /zgr, read before the editor
-// starts and written back after every file the editor (or the upload control) changes there.
-let zgrSyncChain = Promise.resolve();
-function zgrSync() {
-  zgrSyncChain = zgrSyncChain.then(() => new Promise((resolve) => {
-    FS.syncfs(false, (err) => {
-      if (err) console.error('zgr: cannot keep the pictures in the browser storage', err);
-      zgrRefreshList();
-      resolve();
-    });
-  }));
-  return zgrSyncChain;
-}
-function zgrInPictureDir(path) {
-  return typeof path === 'string' && (path.startsWith('/zgr/') || !path.startsWith('/'));
-}
-function zgrWatchFiles() {
-  const close = FS.close, rename = FS.rename, unlink = FS.unlink;
-  FS.close = function (stream) {
-    const result = close.apply(this, arguments);
-    if ((stream.flags & 3) !== 0 && zgrInPictureDir(stream.path)) zgrSync();
-    return result;
-  };
-  FS.rename = function (from, to) {
-    const result = rename.apply(this, arguments);
-    if (zgrInPictureDir(to)) zgrSync();
-    return result;
-  };
-  FS.unlink = function (path) {
-    const result = unlink.apply(this, arguments);
-    if (zgrInPictureDir(path)) zgrSync();
-    return result;
-  };
-}
-
-Module.preRun = Module.preRun || [];
-Module.preRun.push(() => {
-  FS.mkdir('/zgr');
-  FS.mount(IDBFS, {}, '/zgr');
-  addRunDependency('zgr-pictures');
-  FS.syncfs(true, (err) => {
-    if (err) console.error('zgr: the browser storage is not available', err);
-    zgrWatchFiles();
-    removeRunDependency('zgr-pictures');
-  });
-});
-
-function zgrPictureNames() {
-  return FS.readdir('/zgr').filter((n) => n !== '.' && n !== '..' &&
-    FS.isFile(FS.stat('/zgr/' + n).mode)).sort();
-}
-
-function zgrSay(text) {
-  const line = document.getElementById('file-message');
-  if (line) line.textContent = text;
-}
-
-// A PNG becomes a picture file as zgr-convert makes one: at most 320x200, at the top left, each
-// pixel the nearest of the four colours (squared distance, ties to the lower), transparent
-// parts on black.
-const ZGR_PALETTE = [[0, 0, 0], [0x55, 0xff, 0xff], [0xff, 0x55, 0xff], [0xff, 0xff, 0xff]];
-function zgrNearestColour(r, g, b) {
-  let best = 0, bestDistance = -1;
-  ZGR_PALETTE.forEach(([pr, pg, pb], i) => {
-    const d = (pr - r) ** 2 + (pg - g) ** 2 + (pb - b) ** 2;
-    if (bestDistance < 0 || d < bestDistance) { best = i; bestDistance = d; }
-  });
-  return best;
-}
-
-async function zgrPngToPicture(bytes, name) {
-  const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-    { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  const w = bitmap.width, h = bitmap.height;
-  if (w > 320 || h > 200) throw new Error(`PNG ${w}x${h}: картинка может быть не больше 320x200`);
-  const c = document.createElement('canvas');
-  c.width = w; c.height = h;
-  const ctx = c.getContext('2d');
-  ctx.drawImage(bitmap, 0, 0);
-  const rgba = ctx.getImageData(0, 0, w, h).data;
-  const colours = _malloc(Math.max(1, w * h));
-  const size = _malloc(4);
-  for (let i = 0; i < w * h; ++i) {
-    const a = rgba[4 * i + 3] / 255;
-    HEAPU8[colours + i] = zgrNearestColour(Math.round(rgba[4 * i] * a),
-      Math.round(rgba[4 * i + 1] * a), Math.round(rgba[4 * i + 2] * a));
-  }
-  const file = _zgr_web_picture_file(colours, w, h, size);
-  const picture = HEAPU8.slice(file, file + HEAP32[size >> 2]);
-  _free(size);
-  _free(colours);
-  FS.writeFile('/zgr/' + name, picture);
-}
-
-function zgrIsPng(bytes) {
-  const sig = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-  return bytes.length >= 8 && sig.every((b, i) => bytes[i] === b);
-}
-
-// Puts a file from the computer into the picture directory. A PNG gets the name with ".zgr"
-// in place of ".png"; a picture file keeps its name.
-async function zgrUpload(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const base = file.name.replace(/[\/\\]/g, '_');
-  if (zgrIsPng(bytes)) {
-    const name = base.replace(/\.png$/i, '') + '.zgr';
-    await zgrPngToPicture(bytes, name);
-    await zgrSync();
-    return name;
-  }
-  if (bytes.length < 7 || bytes[0] !== 0xfd) throw new Error(base + ': это не файл картинки и не PNG');
-  FS.writeFile('/zgr/' + base, bytes);
-  await zgrSync();
-  return base;
-}
-
-function zgrSave(blob, name) {
-  const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-}
-
-// A picture file of the directory as a 320x200 PNG in the four colours.
-function zgrPictureToPng(name) {
-  const bytes = FS.readFile('/zgr/' + name);
-  if (bytes.length < 1 || bytes[0] !== 0xfd) return Promise.reject(new Error(name + ': это не файл картинки'));
-  const file = _malloc(bytes.length);
-  HEAPU8.set(bytes, file);
-  const rgba = _malloc(320 * 200 * 4);
-  const failure = _zgr_web_picture_rgba(file, bytes.length, rgba);
-  _free(file);
-  if (failure) {
-    _free(rgba);
-    return Promise.reject(new Error(name + ': картинка не загружается (ошибка ' + failure + ')'));
-  }
-  const c = document.createElement('canvas');
-  c.width = 320; c.height = 200;
-  const image = new ImageData(320, 200);
-  image.data.set(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4));
-  _free(rgba);
-  c.getContext('2d').putImageData(image, 0, 0);
-  return new Promise((resolve) => c.toBlob(resolve, 'image/png'));
-}
-
-function zgrRefreshList() {
-  const list = document.getElementById('file-list');
-  if (!list) return;
-  const chosen = list.value;
-  const names = zgrPictureNames();
-  list.textContent = '';
-  names.forEach((n) => {
-    const o = document.createElement('option');
-    o.value = o.textContent = n;
-    list.appendChild(o);
-  });
-  if (!names.length) {
-    const o = document.createElement('option');
-    o.value = '';
-    o.textContent = '(каталог пуст)';
-    list.appendChild(o);
-  }
-  if (names.includes(chosen)) list.value = chosen;
+// The screen's size: 4:3, never below 320x240 CSS pixels (the page scrolls instead). Where the
+// window has room for 1600x1200 device pixels, a whole multiple of it: every point 5n device
+// pixels wide and 6n high. Smaller, a whole number of device pixels a row, so rows are even.
+function zgrFit() {
+  const canvas = zgrPage.canvas, stage = document.getElementById('stage');
+  if (!canvas || !stage) return;
+  const full = document.fullscreenElement === stage;
+  const dpr = window.devicePixelRatio || 1;
+  const room = full ? [window.innerWidth, window.innerHeight]
+    : [stage.parentElement.clientWidth - 32, window.innerHeight - 110];
+  let height = Math.min(room[0] * 3 / 4, room[1]) * dpr;
+  if (height >= 1200) height = 1200 * Math.floor(height / 1200);
+  else if (height >= 200) height = 200 * Math.floor(height / 200);
+  height = Math.max(240, height / dpr);
+  canvas.style.height = height + 'px';
+  canvas.style.width = height * 4 / 3 + 'px';
 }
 
 function zgrSetUpPage() {
@@ -295,40 +155,12 @@ function zgrSetUpPage() {
   canvas.addEventListener('blur', () => zgrPage.onBlur());
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.focus();
-
+  zgrFit();
+  window.addEventListener('resize', zgrFit);
+  document.addEventListener('fullscreenchange', zgrFit);
   const on = (id, what, f) => { const el = document.getElementById(id); if (el) el.addEventListener(what, f); };
   on('fullscreen', 'click', () => zgrToggleFullScreen());
   on('restart', 'click', () => location.reload());
-  on('upload', 'change', async (e) => {
-    const file = e.target.files[0];
-    e.target.value = '';
-    if (!file) return;
-    try {
-      const name = await zgrUpload(file);
-      zgrRefreshList();
-      document.getElementById('file-list').value = name;
-      zgrSay('Файл ' + name + ' положен в каталог редактора.');
-    } catch (err) {
-      zgrSay(err.message);
-    }
-    canvas.focus();
-  });
-  on('file-list', 'focus', () => zgrRefreshList());
-  on('download-file', 'click', () => {
-    const name = document.getElementById('file-list').value;
-    if (!name) return zgrSay('В каталоге нет файлов.');
-    zgrSave(new Blob([FS.readFile('/zgr/' + name)]), name);
-  });
-  on('download-png', 'click', async () => {
-    const name = document.getElementById('file-list').value;
-    if (!name) return zgrSay('В каталоге нет файлов.');
-    try {
-      zgrSave(await zgrPictureToPng(name), name.replace(/\.[^.]*$/, '') + '.png');
-    } catch (err) {
-      zgrSay(err.message);
-    }
-  });
-  Module.postRun = (Module.postRun || []).concat([() => zgrRefreshList()]);
 }
 zgrSetUpPage();
 
@@ -339,4 +171,3 @@ window.zgrScreen = () => {
 };
 window.zgrWaiting = () => zgrPage.waiting && zgrPage.events.length === 0;
 window.zgrFiles = () => zgrPictureNames();
-window.zgrSynced = () => zgrSyncChain;

@@ -14,6 +14,7 @@ export const SITE_PATH = '/some/static/host/zgr-web/';
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json',
 };
 
 // Serves dir at SITE_PATH, gzip-compressed when the browser asks (as any static host does);

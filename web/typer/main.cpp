@@ -1,9 +1,11 @@
 // typer in a web page: the game on the page's console device (typer_pre.js draws the cells
-// and collects the keys).
+// and collects the keys), its best results kept in the browser from visit to visit.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "browser_console.h"
 #include "console/console.h"
@@ -17,7 +19,32 @@ std::array<std::uint8_t, typer::kColumns * typer::kRows * 2> cells{};
 
 // clang-format off
 EM_JS(void, page_program_ended, (int code), { Module.typerPage.ended(code); });
+// The kept table: five scores, and five names of slot bytes each (a length byte, then the name).
+EM_JS(int, page_load_best, (double* scores, std::uint8_t* names, int slot), {
+  return Module.typerPage.loadBest(scores, names, slot);
+});
+EM_JS(void, page_keep_best, (double score, const char* name, int size), {
+  Module.typerPage.keepBest(score, HEAPU8.slice(name, name + size));
+});
 // clang-format on
+
+constexpr int kNameSlot = 16;
+
+void load_best(typer::BestResults& best) {
+  std::array<double, typer::kBestRanks> scores{};
+  std::array<std::uint8_t, typer::kBestRanks * kNameSlot> names{};
+  if (!page_load_best(scores.data(), names.data(), kNameSlot)) return;
+  for (int i = 0; i < typer::kBestRanks; ++i) {
+    const std::uint8_t* slot = &names[i * kNameSlot];
+    best.best_scores[i] = scores[i];
+    best.best_names[i].assign(reinterpret_cast<const char*>(slot + 1),
+                              std::min<int>(slot[0], kNameSlot - 1));
+  }
+}
+
+void keep_best(double score, const std::string& name) {
+  page_keep_best(score, name.data(), static_cast<int>(name.size()));
+}
 
 }  // namespace
 
@@ -42,7 +69,7 @@ int main() {
   static typer::BrowserConsole device;
   static typer::Console console(device);
   the_console = &console;
-  const int code = typer::play_to_end(console);
+  const int code = typer::play_to_end(console, {load_best, keep_best});
   page_program_ended(code);
   return code;
 }

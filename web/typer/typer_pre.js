@@ -1,10 +1,7 @@
-// The game's page side, run inside the compiled module: the 80x25 cells, the keys as a terminal
-// gives them, the tone. The C++ console device reaches it through Module.typerPage only.
+// The game's page side, run inside the compiled module: the 80x25 cells drawn on a canvas, the
+// keys as a terminal gives them and the way out of the screen, the tone, and the best results
+// kept in the browser. The C++ side reaches it through Module.typerPage only.
 'use strict';
-
-// CGA's 16 text colours.
-const TYPER_COLOURS = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
-  '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
 
 // Keys without a character: the scan code the PC gave after a 0.
 const TYPER_SCAN = {
@@ -12,6 +9,7 @@ const TYPER_SCAN = {
   PageDown: 81, Insert: 82, Delete: 83, Clear: 76, F11: 133, F12: 134,
 };
 const TYPER_BREAK = -1000;
+const TYPER_BEST_KEY = 'typer-best ' + location.pathname.replace(/[^/]*$/, '');
 
 // Alt with a key of the main block: 0 and the scan code the old keyboard gave (the digits row
 // has codes of its own), whatever the layout types there, as the terminal back end gives them.
@@ -31,6 +29,7 @@ const typerPage = {
   keys: [],
   wakers: [],
   waiting: false,
+  started: false,  // it has waited for a key once
   running: true,
   glyphs: null,
   cells: new Uint8Array(4000),
@@ -48,6 +47,10 @@ const typerPage = {
   },
   waitKey() {
     if (this.keys.length) return Promise.resolve();
+    if (!this.started) {
+      this.started = true;
+      setTimeout(() => window.dispatchEvent(new Event('program-ready')), 0);
+    }
     this.waiting = true;
     return new Promise((resolve) => this.wakers.push(() => { this.waiting = false; resolve(); }));
   },
@@ -58,18 +61,20 @@ const typerPage = {
 
   // A key as a terminal delivers it to the game: characters in the layout's letters, Enter,
   // Tab, Backspace and Esc as their control codes, Ctrl+letter as a control code, cursor and
-  // function keys as 0 and the scan code; Ctrl+C is the break key.
+  // function keys as 0 and the scan code; Ctrl+C is the break key. Shift+Tab means nothing to
+  // the game: it takes the focus out of the screen. Once the game has ended keys are the page's.
   onKey(e) {
+    if (!this.running) return;
+    if (e.key === 'Tab' && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) return;
     e.preventDefault();
     this.startAudio();
-    if (!this.running) return;
     const key = e.key;
     if (e.ctrlKey && (e.code === 'KeyC' || key === 'Cancel' || e.code === 'Pause')) return this.push(TYPER_BREAK);
     if (e.altKey && !e.ctrlKey && e.code in TYPER_ALT_SCAN) return this.push(-TYPER_ALT_SCAN[e.code]);
     if (key === 'Enter') return this.push(13);
     if (key === 'Escape') return this.push(27);
     if (key === 'Backspace') return this.push(8);
-    if (key === 'Tab') return this.push(e.shiftKey ? -15 : 9);
+    if (key === 'Tab') return this.push(9);
     if (/^F([1-9]|10)$/.test(key)) {
       const n = Number(key.slice(1)) - 1;
       return this.push(-((e.ctrlKey ? 94 : e.shiftKey ? 84 : 59) + n));
@@ -146,66 +151,70 @@ const typerPage = {
       const g = _typer_web_glyphs();
       this.glyphs = Array.from(HEAPU32.subarray(g >> 2, (g >> 2) + 256), (c) => String.fromCodePoint(c));
     }
-    const lines = [];
-    for (let r = 0; r < 25; ++r) {
-      let line = '', run = '', attr = -1;
-      const flush = () => {
-        if (run) line += `<span style="color:${TYPER_COLOURS[attr & 15]};background:${TYPER_COLOURS[(attr >> 4) & 7]}">${run}</span>`;
-        run = '';
-      };
-      for (let c = 0; c < 80; ++c) {
-        const i = 2 * (r * 80 + c);
-        const a = this.cells[i + 1];
-        let ch = this.glyphs[this.cells[i]];
-        ch = ch === '<' ? '&lt;' : ch === '&' ? '&amp;' : ch === '>' ? '&gt;' : ch;
-        if (a !== attr) { flush(); attr = a; }
-        run += ch;
-      }
-      flush();
-      lines.push(line);
-    }
-    this.rows.innerHTML = lines.join('\n');
-    // The cursor: a bar at the foot of its cell in the cell's colour.
-    const visible = column >= 1 && column <= 80 && row >= 1 && row <= 25;
-    this.cursorBar.hidden = !visible;
-    if (visible) {
-      this.cursorBar.style.left = `${column - 1}ch`;
-      this.cursorBar.style.top = `${row}em`;
-      this.cursorBar.style.background = TYPER_COLOURS[this.cells[2 * ((row - 1) * 80 + column - 1) + 1] & 15];
-    }
-    if (!this.fitted) { this.fitted = true; typerFit(); }
+    typerCells.draw(this.cells, this.glyphs, column, row);
   },
+  // The game has ended: keys are the browser's again, and "Запустить снова" has the focus.
   ended(code) {
     this.running = false;
     this.tone(0);
     const box = document.getElementById('ended');
     if (box) box.hidden = false;
+    const restart = document.getElementById('restart');
+    if (restart) restart.focus();
     if (typeof window.typerOnEnd === 'function') window.typerOnEnd(code);
+  },
+
+  // The best results this browser keeps for the page: five rows of a score and a name (CP866
+  // bytes), rank 1 first. Null when none are kept or what is kept is not such a table.
+  readBest() {
+    let rows;
+    try {
+      rows = JSON.parse(localStorage.getItem(TYPER_BEST_KEY));
+    } catch (err) {
+      return null;
+    }
+    const good = Array.isArray(rows) && rows.length === 5 && rows.every((r) => r &&
+      Number.isFinite(r.score) && r.score >= 0 && Array.isArray(r.name) && r.name.length <= 15 &&
+      r.name.every((b) => Number.isInteger(b) && b >= 0 && b <= 255));
+    return good ? rows : null;
+  },
+  loadBest(scores, names, slot) {
+    const rows = this.readBest();
+    if (!rows) return 0;
+    rows.forEach((r, i) => {
+      HEAPF64[(scores >> 3) + i] = r.score;
+      HEAPU8[names + i * slot] = r.name.length;
+      HEAPU8.set(r.name, names + i * slot + 1);
+    });
+    return 1;
+  },
+  // A new entry goes into the table as kept now (another tab may have added to it meanwhile),
+  // as the game enters it: at rank 5, rising past every strictly lower score.
+  keepBest(score, name) {
+    const dots = Array.from('.........', (c) => c.charCodeAt(0));
+    const rows = this.readBest() || Array.from({ length: 5 }, () => ({ score: 0, name: dots }));
+    if (score <= rows[4].score) return;
+    rows[4] = { score, name: Array.from(name) };
+    for (let i = 4; i >= 1 && rows[i - 1].score < rows[i].score; --i) [rows[i - 1], rows[i]] = [rows[i], rows[i - 1]];
+    try {
+      localStorage.setItem(TYPER_BEST_KEY, JSON.stringify(rows));
+    } catch (err) {
+      console.warn('typer: the best results cannot be kept', err);
+    }
   },
 };
 Module.typerPage = typerPage;
 
-// The cells keep the 80x25 screen's shape in the 4:3 stage whatever the font's proportions.
-function typerFit() {
-  const stage = document.getElementById('stage');
-  const s = typerPage.screen;
-  s.style.transform = 'none';
-  // The largest 4:3 box in the stage (the whole display in full screen), centred.
-  const w = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3), h = w * 3 / 4;
-  const x = (stage.clientWidth - w) / 2, y = (stage.clientHeight - h) / 2;
-  s.style.transform = `translate(${x}px, ${y}px) scale(${w / s.scrollWidth}, ${h / s.scrollHeight})`;
-}
-
 (function typerSetUpPage() {
   const screen = document.getElementById('cells');
   typerPage.screen = screen;
-  typerPage.rows = document.getElementById('rows');
-  typerPage.cursorBar = document.getElementById('cursor');
+  typerCells.canvas = screen;
   screen.addEventListener('keydown', (e) => typerPage.onKey(e));
   screen.addEventListener('mousedown', () => screen.focus());
   screen.focus();
-  window.addEventListener('resize', typerFit);
-  document.addEventListener('fullscreenchange', typerFit);
+  typerCells.fit();
+  window.addEventListener('resize', () => typerCells.fit());
+  document.addEventListener('fullscreenchange', () => typerCells.fit());
   const fullscreen = document.getElementById('fullscreen');
   if (fullscreen) fullscreen.addEventListener('click', () => {
     const stage = document.getElementById('stage');
@@ -215,7 +224,6 @@ function typerFit() {
   });
   const restart = document.getElementById('restart');
   if (restart) restart.addEventListener('click', () => location.reload());
-  if (document.fonts) document.fonts.ready.then(typerFit);
 })();
 
 // For tests: the cells the game has written (a CP866 code and an attribute each, row by row),
@@ -226,4 +234,6 @@ window.typerScreen = () => {
 };
 window.typerTones = () => typerPage.toneLog.slice();
 window.typerCursor = () => typerPage.cursor;
+// The letters the game asks for, from the name it shows at row 22 (for the on-screen keys).
+window.typerLetterSet = () => (typerPage.glyphs && typerPage.glyphs[typerPage.cells[2 * (21 * 80 + 59)]] === 'Р' ? 'russian' : 'latin');
 window.typerWaiting = () => typerPage.waiting && typerPage.keys.length === 0;

@@ -1,0 +1,18 @@
+# Writes the site's service worker (cmake -DSITE=dir -DTEMPLATE=sw.js.in -P make_sw.cmake): the
+# list of the site's files and a version made from their contents. Rewrites it only on a change.
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names sw.js)
+list(SORT names)
+set(contents "")
+set(FILES "\"./\"")
+foreach(name ${names})
+  if(IS_DIRECTORY ${SITE}/${name})
+    continue()
+  endif()
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND contents "${name} ${hash}\n")
+  string(APPEND FILES ", \"${name}\"")
+endforeach()
+string(SHA256 VERSION "${contents}")
+string(SUBSTRING ${VERSION} 0 16 VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
