@@ -77,7 +77,7 @@ function zgrIsPng(bytes) {
 // size can need. Returns the size; throws the refusal.
 function zgrCheckPng(bytes, label) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  let at = 8, width = 0, height = 0, imageData = 0, rawBound = 0;
+  let at = 8, header = false, width = 0, height = 0, imageData = 0, rawBound = 0;
   while (at + 12 <= bytes.length) {
     const length = view.getUint32(at);
     if (length > bytes.length - at - 12) break;
@@ -87,6 +87,7 @@ function zgrCheckPng(bytes, label) {
     if (critical && zgrCrc32(bytes.subarray(at + 4, at + 8 + length)) !== view.getUint32(at + 8 + length))
       throw new Error(`PNG ${label} повреждён: не сходится контрольная сумма блока ${named}`);
     if (type === 'IHDR' && length === 13) {
+      header = true;
       width = view.getUint32(at + 8);
       height = view.getUint32(at + 12);
       const channels = bytes[at + 17] < 7 ? [1, 0, 3, 1, 2, 0, 4][bytes[at + 17]] : 4;
@@ -103,7 +104,7 @@ function zgrCheckPng(bytes, label) {
           `сжатых данных для картинки ${width}×${height}`);
       return { width, height };
     }
-    if (!width) throw new Error(`PNG ${label} повреждён: первым должен идти блок IHDR`);
+    if (!header) throw new Error(`PNG ${label} повреждён: первым должен идти блок IHDR`);
     at += 12 + length;
   }
   throw new Error(`PNG ${label} обрывается: файл неполный`);

@@ -18,6 +18,7 @@ const zgrStore = {
   stamps: new Map(),     // name -> time of the version this tab holds in memory
   lastStamp: 0,
   channel: null,
+  lastFailure: 0,        // what the last keep answered (for tests)
   onChange: () => {},    // the page's list of files
 
   // True for a path right in the picture directory: those files are kept.
@@ -31,14 +32,13 @@ const zgrStore = {
   async keep(path, bytes) {
     const name = PATH_FS.resolve(path).slice(ZGR_DIR.length + 1);
     const stamp = this.lastStamp = Math.max(Date.now(), this.lastStamp + 1);
-    if (this.kept) {
-      const failure = await this.put(name, bytes, stamp);
-      if (failure) return failure;
-    }
+    const failure = this.kept ? await this.put(name, bytes, stamp) : 0;
+    this.lastFailure = failure;
+    if (failure) return failure;
     try {
       FS.writeFile(ZGR_DIR + '/' + name, bytes);
     } catch (err) {
-      return 2;
+      return this.lastFailure = 2;
     }
     this.stamps.set(name, stamp);
     if (this.channel) this.channel.postMessage({ saved: name });

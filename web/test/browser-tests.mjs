@@ -8,6 +8,8 @@ import { launchBrowser, scratchDir, serveSite } from './lib.mjs';
 import { useHarnesses } from './drive.mjs';
 import editorTests from './editor-tests.mjs';
 import gameTests from './game-tests.mjs';
+import storageTests from './storage-tests.mjs';
+import uploadTests from './upload-tests.mjs';
 
 // A failed test leaves a screenshot of its page in WEB_TEST_SHOTS when that is set.
 const [siteDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -17,7 +19,7 @@ if (!siteDir || !binDir) {
 }
 useHarnesses(binDir);
 
-const tests = [...editorTests, ...gameTests];
+const tests = [...editorTests, ...gameTests, ...storageTests, ...uploadTests];
 
 // ---- running them ----------------------------------------------------------------------------
 
