@@ -135,14 +135,29 @@ function zgrFit() {
   if (!canvas || !stage) return;
   const full = document.fullscreenElement === stage;
   const dpr = window.devicePixelRatio || 1;
-  const room = full ? [window.innerWidth, window.innerHeight]
-    : [stage.parentElement.clientWidth - 32, window.innerHeight - 110];
+  const room = zgrRoom(stage, full);
   let height = Math.min(room[0] * 3 / 4, room[1]) * dpr;
   if (height >= 1200) height = 1200 * Math.floor(height / 1200);
   else if (height >= 200) height = 200 * Math.floor(height / 200);
   height = Math.max(240, height / dpr);
   canvas.style.height = height + 'px';
   canvas.style.width = height * 4 / 3 + 'px';
+  zgrCentre(stage, full, height * 4 / 3);
+}
+
+// The room for a program's screen: the whole display in full screen, else the window less the
+// page's margins, header and controls (the screen may be wider than the text column).
+function zgrRoom(stage, full) {
+  return full ? [window.innerWidth, window.innerHeight]
+    : [document.documentElement.clientWidth - 32, window.innerHeight - 110];
+}
+
+// Centres the stage in the window, but never past its left edge (a narrow window scrolls).
+function zgrCentre(stage, full, width) {
+  if (full) { stage.style.marginLeft = ''; return; }
+  const column = stage.parentElement.getBoundingClientRect().left + window.scrollX + 16;
+  const left = Math.max(16, (document.documentElement.clientWidth - width) / 2);
+  stage.style.marginLeft = left - column + 'px';
 }
 
 function zgrSetUpPage() {

@@ -61,15 +61,16 @@
     code: key.code, key: key.key, repeat, bubbles: true, cancelable: true,
     ctrlKey: type === 'keydown' && key.code === 'ControlLeft', altKey: type === 'keydown' && key.code === 'AltLeft',
   }));
-  // The game's letters on the pad are those it asks for (Tab switches them).
-  const followGame = () => setTimeout(() => {
-    const set = typeof window.typerLetterSet === 'function' ? window.typerLetterSet() : 'latin';
-    pad.querySelectorAll('[data-set]').forEach((row) => { row.hidden = row.dataset.set !== set; });
-  }, 100);
+  // The game's letters on the pad are those it shows it asks for (Tab switches them).
+  if (program === 'typer' && window.Module && Module.typerPage) {
+    Module.typerPage.onShow = () => {
+      const set = window.typerLetterSet();
+      pad.querySelectorAll('[data-set]').forEach((row) => { row.hidden = row.dataset.set !== set; });
+    };
+  }
   const tap = (key) => {
     send('keydown', key, false);
     send('keyup', key, false);
-    if (program === 'typer') followGame();
   };
 
   function button(key) {
@@ -89,7 +90,6 @@
       e.preventDefault();
       if (timer !== null) return;
       send('keydown', key, false);
-      if (program === 'typer') followGame();
       const again = () => { send('keydown', key, true); timer = setTimeout(again, 60); };
       timer = setTimeout(again, 450);
     });

@@ -10,6 +10,7 @@ import editorTests from './editor-tests.mjs';
 import gameTests from './game-tests.mjs';
 import storageTests from './storage-tests.mjs';
 import uploadTests from './upload-tests.mjs';
+import accessTests from './access-tests.mjs';
 
 // A failed test leaves a screenshot of its page in WEB_TEST_SHOTS when that is set.
 const [siteDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -19,7 +20,7 @@ if (!siteDir || !binDir) {
 }
 useHarnesses(binDir);
 
-const tests = [...editorTests, ...gameTests, ...storageTests, ...uploadTests];
+const tests = [...editorTests, ...gameTests, ...storageTests, ...uploadTests, ...accessTests];
 
 // ---- running them ----------------------------------------------------------------------------
 

@@ -31,7 +31,7 @@ const typerCells = {
     const dpr = window.devicePixelRatio || 1;
     const full = document.fullscreenElement === stage;
     const room = full ? [window.innerWidth, window.innerHeight]
-      : [stage.parentElement.clientWidth - 32, window.innerHeight - 110];
+      : [document.documentElement.clientWidth - 32, window.innerHeight - 110];
     const height = Math.min(room[0] * 3 / 4, room[1]) * dpr;
     this.ch = Math.max(Math.floor(height / 25), Math.ceil(240 * dpr / 25));
     this.cw = Math.max(Math.round(this.ch * 5 / 12), Math.ceil(4 * dpr));
@@ -39,6 +39,13 @@ const typerCells = {
     canvas.height = 25 * this.ch;
     canvas.style.width = 80 * this.cw / dpr + 'px';
     canvas.style.height = 25 * this.ch / dpr + 'px';
+    // Centred in the window, but never past its left edge (a narrow window scrolls).
+    if (full) stage.style.marginLeft = '';
+    else {
+      const column = stage.parentElement.getBoundingClientRect().left + window.scrollX + 16;
+      const left = Math.max(16, (document.documentElement.clientWidth - 80 * this.cw / dpr) / 2);
+      stage.style.marginLeft = left - column + 'px';
+    }
     this.patterns.clear();
     this.drawn = null;
     if (this.last) this.draw(...this.last);

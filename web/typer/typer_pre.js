@@ -152,6 +152,7 @@ const typerPage = {
       this.glyphs = Array.from(HEAPU32.subarray(g >> 2, (g >> 2) + 256), (c) => String.fromCodePoint(c));
     }
     typerCells.draw(this.cells, this.glyphs, column, row);
+    if (this.onShow) this.onShow();
   },
   // The game has ended: keys are the browser's again, and "Запустить снова" has the focus.
   ended(code) {
