@@ -169,12 +169,12 @@ function zgrPictureRgba(bytes) {
 // What a file from the computer becomes: its name in the directory and its bytes there.
 async function zgrPrepareUpload(file) {
   const label = `«${file.name}»`;
-  const tooLarge = () => new Error(`Файл ${label} слишком велик (${zgrBytes(file.size)}): файл картинки — ` +
-    `не больше ${zgrBytes(ZGR_LARGEST_PICTURE)}, PNG — не больше ${zgrBytes(ZGR_LARGEST_PNG)}`);
+  const tooLarge = () => new Error(`Файл ${label} слишком велик (${zgrBytes(file.size)}): файл картинки\u00a0— ` +
+    `не больше ${zgrBytes(ZGR_LARGEST_PICTURE)}, PNG\u00a0— не больше ${zgrBytes(ZGR_LARGEST_PNG)}`);
   if (file.size > ZGR_LARGEST_PNG) throw tooLarge();
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (zgrIsPng(bytes)) return { name: zgrEditorName(file.name, true), bytes: await zgrPngToPicture(bytes, label), png: true };
-  if (bytes.length < 1 || bytes[0] !== 0xfd) throw new Error(`Файл ${label} — не файл картинки и не PNG`);
+  if (bytes.length < 1 || bytes[0] !== 0xfd) throw new Error(`Файл ${label}\u00a0— не файл картинки и не PNG`);
   if (bytes.length > ZGR_LARGEST_PICTURE) throw tooLarge();
   try {
     zgrPictureRgba(bytes);
@@ -238,7 +238,7 @@ function zgrSave(blob, name) {
 // A picture file of the directory as a 320x200 PNG in the four colours.
 function zgrPictureToPng(name) {
   const bytes = FS.readFile(ZGR_DIR + '/' + name);
-  if (bytes.length < 1 || bytes[0] !== 0xfd) return Promise.reject(new Error(`«${name}» — не файл картинки`));
+  if (bytes.length < 1 || bytes[0] !== 0xfd) return Promise.reject(new Error(`«${name}»\u00a0— не файл картинки`));
   let pixels;
   try {
     pixels = zgrPictureRgba(bytes);

@@ -69,6 +69,7 @@ test('keyboard: Tab leaves the editor for every named control; a download gives 
   // A download by keyboard: the screen has the focus again afterwards.
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: ctx.work });
+  await page.select('#file-list', 'tab.zgr');
   await page.focus('#download-file');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.activeElement.id === 'screen', { timeout: 5000 });

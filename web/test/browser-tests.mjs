@@ -11,6 +11,7 @@ import gameTests from './game-tests.mjs';
 import storageTests from './storage-tests.mjs';
 import uploadTests from './upload-tests.mjs';
 import accessTests from './access-tests.mjs';
+import siteTests from './site-tests.mjs';
 
 // A failed test leaves a screenshot of its page in WEB_TEST_SHOTS when that is set.
 const [siteDir, binDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -20,7 +21,7 @@ if (!siteDir || !binDir) {
 }
 useHarnesses(binDir);
 
-const tests = [...editorTests, ...gameTests, ...storageTests, ...uploadTests, ...accessTests];
+const tests = [...editorTests, ...gameTests, ...storageTests, ...uploadTests, ...accessTests, ...siteTests];
 
 // ---- running them ----------------------------------------------------------------------------
 
@@ -35,7 +36,7 @@ try {
     const dir = fs.mkdtempSync(path.join(work, 'case-'));
     const started = Date.now();
     try {
-      await t.f({ browser, base: server.base, work: dir });
+      await t.f({ browser, base: server.base, work: dir, siteDir });
       ++passed;
       console.log(`PASS ${t.name} (${Date.now() - started} ms)`);
     } catch (e) {

@@ -101,3 +101,26 @@ test('game: the page gives the keys as the terminal does', async (ctx) => {
   expect(wrong.length === 0, 'keys given wrongly: ' + wrong.join('; '));
   await page.close();
 });
+
+test('game: the best results are kept in the browser and shown at the next start', async (ctx) => {
+  const context = await ctx.browser.createBrowserContext();
+  try {
+    const page = await openPage(context, ctx.base + 'typer.html');
+    await gameWaits(page);
+    await page.keyboard.press('a');  // starts, and hits the first letter on row 1: 230
+    await gameWaits(page);           // the next letter has fallen: the name is asked for
+    await page.keyboard.type('Ira');
+    await page.keyboard.press('Enter');
+    await gameWaits(page);
+    await page.keyboard.press('x');
+    const kept = await page.evaluate(() => JSON.parse(localStorage.getItem(Object.keys(localStorage).find((k) => k.startsWith('typer-best')))));
+    expect(kept && kept[0].score === 230 && String.fromCharCode(...kept[0].name) === 'Ira', 'kept: ' + JSON.stringify(kept));
+    await page.reload();
+    await gameWaits(page);
+    const row = (await gameDump(page)).split('\n')[8].slice(49, 75);
+    expect(row === '  Ira        :       230  ', `after a reload the table's first row is «${row}»`);
+    expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+});
