@@ -60,7 +60,9 @@ const report = (what, value, unit, target) => {
 };
 try {
   // --- the editor ---
+  // Every page as on a first visit: the site's service worker would serve it from its copy.
   let page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
   await page.setViewport({ width: 1024, height: 800 });
   server.stats.bytes = 0;
   await page.goto(server.base + 'zgr.html');
@@ -72,6 +74,7 @@ try {
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
     page = await browser.newPage();
+    await page.setBypassServiceWorker(true);
     await page.evaluateOnNewDocument(() => {
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...a) {
@@ -133,6 +136,7 @@ try {
 
   // --- the game ---
   page = await browser.newPage();
+  await page.setBypassServiceWorker(true);
   await page.setViewport({ width: 1024, height: 800 });
   server.stats.bytes = 0;
   await page.goto(server.base + 'typer.html');
