@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { run } from './lib.mjs';
-import { canvasDiff, displayMemory, editorIdle, expect, expectSameScreen, harness, openPage,
+import { editorIdle, expect, expectSameScreen, harness, openPage,
   pressWithLayout, typeKeys, zgrRunScreen } from './drive.mjs';
 
 const tests = [];
