@@ -169,8 +169,11 @@ function zgrSetUpPage() {
   canvas.addEventListener('keyup', (e) => zgrPage.onKey(e, false));
   canvas.addEventListener('blur', () => zgrPage.onBlur());
   canvas.addEventListener('mousedown', () => canvas.focus());
-  canvas.focus();
-  zgrFit();
+  // Sized and focused at the page's first frame: a layout now would hold back the download.
+  requestAnimationFrame(() => {
+    zgrFit();
+    canvas.focus();
+  });
   window.addEventListener('resize', zgrFit);
   document.addEventListener('fullscreenchange', zgrFit);
   const on = (id, what, f) => { const el = document.getElementById(id); if (el) el.addEventListener(what, f); };

@@ -53,6 +53,7 @@ const typerCells = {
 
   // Draws the cells that changed since the last call, and the cursor.
   draw(cells, glyphs, column, row) {
+    if (!this.last) { this.last = [cells, glyphs, column, row]; this.fit(); return; }
     this.last = [cells, glyphs, column, row];
     const ctx = this.canvas.getContext('2d');
     const fresh = !this.drawn;

@@ -212,8 +212,11 @@ Module.typerPage = typerPage;
   typerCells.canvas = screen;
   screen.addEventListener('keydown', (e) => typerPage.onKey(e));
   screen.addEventListener('mousedown', () => screen.focus());
-  screen.focus();
-  typerCells.fit();
+  // Sized and focused at the page's first frame: a layout now would hold back the download.
+  requestAnimationFrame(() => {
+    typerCells.fit();
+    screen.focus();
+  });
   window.addEventListener('resize', () => typerCells.fit());
   document.addEventListener('fullscreenchange', () => typerCells.fit());
   const fullscreen = document.getElementById('fullscreen');
