@@ -98,30 +98,38 @@
     return b;
   }
 
-  for (const row of LAYOUTS[program]) {
-    const line = document.createElement('div');
-    line.className = row.grid ? 'pad-row pad-grid' : 'pad-row';
-    if (row.set) line.dataset.set = row.set;
-    line.hidden = !!row.hidden;
-    row.keys.forEach((key) => line.appendChild(button(key)));
-    pad.appendChild(line);
-  }
-  // Text (file names, letters on the picture) through the device's own keyboard.
-  const typing = document.getElementById('pad-text');
-  if (typing) {
-    typing.addEventListener('beforeinput', (e) => {
-      e.preventDefault();
-      if (e.inputType === 'deleteContentBackward') tap(k('⌫', 'Backspace', 'Backspace'));
-      else if (e.inputType === 'insertLineBreak') tap(k('Enter', 'Enter', 'Enter'));
-      else for (const c of e.data || '') tap(/^[a-z]$/i.test(c) ? k(c, 'Key' + c.toUpperCase(), c)
-        : /^\d$/.test(c) ? k(c, 'Digit' + c, c) : c === ' ' ? k(c, 'Space', ' ') : k(c, '', c));
-    });
-    typing.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter') { e.preventDefault(); tap(k('Enter', 'Enter', 'Enter')); }
-    });
+  // Built when first shown: a desktop page with a keyboard never pays for it.
+  let built = false;
+  function build() {
+    if (built) return;
+    built = true;
+    for (const row of LAYOUTS[program]) {
+      const line = document.createElement('div');
+      line.className = row.grid ? 'pad-row pad-grid' : 'pad-row';
+      if (row.set) line.dataset.set = row.set;
+      line.hidden = !!row.hidden;
+      row.keys.forEach((key) => line.appendChild(button(key)));
+      pad.appendChild(line);
+    }
+    if (program === 'typer' && Module.typerPage.onShow) Module.typerPage.onShow();
+    // Text (file names, letters on the picture) through the device's own keyboard.
+    const typing = document.getElementById('pad-text');
+    if (typing) {
+      typing.addEventListener('beforeinput', (e) => {
+        e.preventDefault();
+        if (e.inputType === 'deleteContentBackward') tap(k('⌫', 'Backspace', 'Backspace'));
+        else if (e.inputType === 'insertLineBreak') tap(k('Enter', 'Enter', 'Enter'));
+        else for (const c of e.data || '') tap(/^[a-z]$/i.test(c) ? k(c, 'Key' + c.toUpperCase(), c)
+          : /^\d$/.test(c) ? k(c, 'Digit' + c, c) : c === ' ' ? k(c, 'Space', ' ') : k(c, '', c));
+      });
+      typing.addEventListener('keydown', (e) => {
+        if (e.key === 'Enter') { e.preventDefault(); tap(k('Enter', 'Enter', 'Enter')); }
+      });
+    }
   }
 
   const show = (on) => {
+    if (on) build();
     pad.hidden = !on;
     toggle.setAttribute('aria-expanded', on ? 'true' : 'false');
   };
