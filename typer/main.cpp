@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "console/console.h"
 #include "console/sdl_tone.h"
 #include "console/terminal_device.h"
@@ -93,5 +95,10 @@ int main(int argc, char** argv) {
     return code;
   const int code = play();
   typer::die_of_terminating_signal();
+  if (typer::sound_thread_left_behind()) {
+    // Exit handlers of the sound libraries could wait for that thread again.
+    std::fflush(nullptr);
+    _exit(code);
+  }
   return code;
 }

@@ -24,274 +24,12 @@
 #include "fixed_cells.h"
 #include "letters.h"
 #include "session.h"
+#include "tmux_rig.h"
 
 namespace typer {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-std::string shell_quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string run_command(const std::string& cmd, int* status = nullptr) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  const int raw = pclose(p);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
-
-bool tmux_present() {
-  int status = -1;
-  run_command("tmux -V >/dev/null 2>&1", &status);
-  return status == 0;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// One private tmux server with one pane running a wrapper script around typer.
-class Tmux {
- public:
-  explicit Tmux(const std::string& name) {
-    static int counter = 0;
-    socket_ = "typer-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    dir_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(dir_);
-    (void)name;
-  }
-  ~Tmux() {
-    tmux("kill-server");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  const fs::path& dir() const { return dir_; }
-
-  // The pane runs: COMMAND; then reports its status and the tty modes, and reads a line.
-  void start(const std::string& command, int width = 80, int height = 25) {
-    const fs::path script = dir_ / "run.sh";
-    std::ofstream(script) << command << "\n"
-                          << "echo \"rc=$?\"\n"
-                          << "stty -a | tr '\\n' ' ' > " << shell_quote((dir_ / "stty").string())
-                          << "\n"
-                          << "echo READY\n"
-                          << "read line\n"
-                          << "echo \"got:$line\"\n"
-                          << "sleep 600\n";
-    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-         shell_quote("sh " + shell_quote(script.string())));
-  }
-
-  // The pane runs an interactive dash, with job control and no line editor that would set
-  // the terminal's modes itself, at a "$ " prompt.
-  void start_shell() {
-    tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' dash -i"));
-  }
-  std::string pane_tty() {
-    std::string tty = tmux("display -p '#{pane_tty}'");
-    if (!tty.empty() && tty.back() == '\n') tty.pop_back();
-    return tty;
-  }
-  // The pane's terminal modes as stty reads them from outside.
-  std::string modes(const std::string& format = "-a") {
-    return run_command("stty " + format + " -F " + shell_quote(pane_tty()) + " | tr '\\n' ' '");
-  }
-
-  std::string tmux(const std::string& args) {
-    return run_command("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>&1");
-  }
-  std::string capture(const std::string& flags = "") { return tmux("capture-pane -p " + flags); }
-  void keys(const std::string& args) { tmux("send-keys " + args); }
-
-  bool wait_for(const std::function<bool(const std::string&)>& ok, const std::string& flags = "",
-                std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      if (ok(capture(flags))) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  bool wait_for_text(const std::string& text, const std::string& flags = "",
-                     std::chrono::milliseconds limit = 20s) {
-    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, flags,
-                    limit);
-  }
-
-  // The pid of the program the pane's shell is running.
-  int child_pid() {
-    const std::string pane = tmux("display -p '#{pane_pid}'");
-    const int shell = std::atoi(pane.c_str());
-    std::ifstream in("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                     "/children");
-    int pid = 0;
-    in >> pid;
-    return pid;
-  }
-
-  // The tty modes after the program ended, and a line typed into the shell read back.
-  void expect_usable_terminal() {
-    ASSERT_TRUE(wait_for_text("READY")) << capture();
-    const std::string modes = read_file(dir_ / "stty");
-    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
-    EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
-    EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
-    EXPECT_NE(modes.find(" isig"), std::string::npos) << modes;
-    EXPECT_NE(modes.find(" icrnl"), std::string::npos) << modes;
-    keys("hello Enter");
-    EXPECT_TRUE(wait_for_text("got:hello")) << capture();
-    const std::string state = tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'");
-    EXPECT_EQ(state, "0 0 1\n");
-  }
-
- private:
-  std::string socket_;
-  fs::path dir_;
-};
-
-// A cell as the terminal shows it: the character and its colours as 16-colour indices, bright
-// text counted from bold where the terminal has only eight.
-struct ShownCell {
-  char32_t ch = U' ';
-  int fg = -1;
-  int bg = -1;
-};
-
-std::vector<std::vector<ShownCell>> parse_capture(const std::string& text) {
-  std::vector<std::vector<ShownCell>> rows(1);
-  int fg = -1, bg = -1;
-  bool bold = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    if (text[i] == '\033' && i + 1 < text.size() && text[i + 1] == '[') {
-      const std::size_t end = text.find_first_of("ABCDEFGHJKSTfhlmnsu", i + 2);
-      if (end == std::string::npos) break;
-      if (text[end] == 'm') {
-        std::vector<int> params;
-        std::stringstream ps(text.substr(i + 2, end - i - 2));
-        for (std::string p; std::getline(ps, p, ';');)
-          params.push_back(p.empty() ? 0 : std::stoi(p));
-        if (params.empty()) params.push_back(0);
-        for (std::size_t k = 0; k < params.size(); ++k) {
-          const int p = params[k];
-          if (p == 0)
-            fg = bg = -1, bold = false;
-          else if (p == 1)
-            bold = true;
-          else if (p == 22)
-            bold = false;
-          else if (p >= 30 && p <= 37)
-            fg = p - 30;
-          else if (p == 39)
-            fg = -1;
-          else if (p >= 40 && p <= 47)
-            bg = p - 40;
-          else if (p == 49)
-            bg = -1;
-          else if (p >= 90 && p <= 97)
-            fg = p - 90 + 8;
-          else if (p >= 100 && p <= 107)
-            bg = p - 100 + 8;
-          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-            (p == 38 ? fg : bg) = params[k + 2];
-            k += 2;
-          }
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    const char32_t c = cp866::next_utf8(text, i).value_or(0xFFFD);
-    rows.back().push_back(ShownCell{c, fg >= 0 && fg < 8 && bold ? fg + 8 : fg, bg});
-  }
-  return rows;
-}
-
-// The text-mode colour as the terminal's index: blue and red change places.
-int terminal_colour(int cga) {
-  return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2) | (cga & 8);
-}
-
-TextScreen expected_start_screen() {
-  test::Session s;
-  s.run();  // stops at the start wait
-  return s.screen();
-}
-
-// Cells of the pane that differ from want (only the cells no game event changes, if asked);
-// shown_as gives the character a glyph is expected to show as (the terminal's charset may
-// lack some).
-void expect_screen(
-    Tmux& t, const TextScreen& want, bool fixed_cells_only,
-    char32_t (*shown_as)(char32_t) = [](char32_t c) { return c; }) {
-  const auto shown = parse_capture(t.capture("-e -N"));
-  ASSERT_GE(shown.size(), 25u);
-  int wrong = 0;
-  for (int r = 1; r <= kRows; ++r) {
-    ASSERT_GE(shown[r - 1].size(), 80u) << "row " << r;
-    for (int c = 1; c <= kColumns; ++c) {
-      if (fixed_cells_only && !test::fixed_cell(c, r)) continue;
-      const Cell& cell = want.cell(c, r);
-      const ShownCell& got = shown[r - 1][c - 1];
-      const int fg = terminal_colour(cell.attr & 0x0F);
-      const int bg = terminal_colour((cell.attr >> 4) & 0x07);
-      const bool same = got.ch == shown_as(cp866::glyph(cell.ch)) && got.bg == bg &&
-                        (cell.ch == ' ' || got.fg == fg);
-      if (!same && ++wrong <= 5)
-        ADD_FAILURE() << "cell " << c << "," << r << ": want U+" << std::hex
-                      << int(cp866::glyph(cell.ch)) << " fg " << std::dec << fg << " bg " << bg
-                      << ", got U+" << std::hex << int(got.ch) << " fg " << std::dec << got.fg
-                      << " bg " << got.bg;
-    }
-  }
-  EXPECT_EQ(wrong, 0);
-}
-
-void expect_start_screen(Tmux& t) {
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  expect_screen(t, expected_start_screen(), false);
-  EXPECT_EQ(t.tmux("display -p '#{cursor_x},#{cursor_y}'"), "29,21\n");
-}
-
-// stty -a lists flags as words, the first of a line too.
-bool has_mode(const std::string& modes, const std::string& mode) {
-  return (" " + modes + " ").find(" " + mode + " ") != std::string::npos;
-}
-void expect_sane_modes(const std::string& modes) {
-  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"})
-    EXPECT_TRUE(has_mode(modes, mode)) << mode << " is off: " << modes;
-}
-
-std::string row_of(const std::string& capture, int row) {
-  std::istringstream in(capture);
-  std::string line;
-  for (int i = 1; i <= row && std::getline(in, line); ++i) {
-  }
-  return line;
-}
-
-#define REQUIRE_TMUX() \
-  if (!tmux_present()) GTEST_SKIP() << "tmux is not installed"
-
-const std::string kTyper = shell_quote(TYPER_PATH);
+using namespace rig;
 
 TEST(TerminalEndToEnd, StartScreenHitAndExitWithEscY) {
   REQUIRE_TMUX();
@@ -431,95 +169,6 @@ TEST(TerminalEndToEnd, AltKeysAreOneKeyWithAScanCode) {
   ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
   EXPECT_NE(row_of(t.capture(), 9).find("   § x ►     :"), std::string::npos) << t.capture();
   leave_after_the_best_table(t);
-}
-
-// Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
-// while the game is stopped; "fg" gives the whole screen back and the game paused; the
-// modes after the end are exactly those from before the start.
-struct Stop {
-  const char* name;
-  bool key;  // Ctrl+Z typed, else SIGTSTP sent
-};
-
-class Stops : public ::testing::TestWithParam<Stop> {};
-
-TEST_P(Stops, SuspendAndComeBackPaused) {
-  REQUIRE_TMUX();
-  Tmux t(GetParam().name);
-  int status = -1;
-  run_command("command -v dash >/dev/null", &status);
-  if (status != 0) GTEST_SKIP() << "dash is not installed";
-  t.start_shell();
-  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
-  const std::string before = t.modes("-g");
-  t.keys(shell_quote(kTyper) + " Enter");
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  t.keys("x");
-  std::this_thread::sleep_for(400ms);
-  const int pid = t.child_pid();
-  ASSERT_GT(pid, 0);
-  if (GetParam().key) {
-    t.keys("C-z");
-  } else {
-    kill(pid, SIGTSTP);
-  }
-  ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-  EXPECT_NE(stat.find(") T "), std::string::npos) << stat;
-  expect_sane_modes(t.modes());
-  EXPECT_EQ(t.tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'"), "0 0 1\n");
-
-  t.keys("fg Enter");
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") != std::string::npos &&
-           s.find("Stopped") == std::string::npos;
-  })) << t.capture();
-  expect_screen(t, expected_start_screen(), true);
-  EXPECT_NE(row_of(t.capture(), 1).find("Автор"), std::string::npos) << t.capture();
-  t.keys("q");  // ends the pause
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") == std::string::npos;
-  })) << t.capture();
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  t.keys("'echo rc=$?' Enter");
-  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
-  EXPECT_EQ(t.modes("-g"), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Stops,
-                         ::testing::Values(Stop{"CtrlZ", true}, Stop{"SIGTSTP", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Stops and continues in bursts, faster than the game can draw between them, must end with
-// the terminal's modes exactly as they were before the start.
-TEST(TerminalEndToEnd, BurstsOfStopsAndContinuesLeaveTheModesAsTheyWere) {
-  REQUIRE_TMUX();
-  Tmux t("burst");
-  const std::string before = shell_quote((t.dir() / "before").string());
-  const std::string after = shell_quote((t.dir() / "after").string());
-  t.start("stty -g >" + before + "; " + kTyper + "; status=$?; stty -g >" + after +
-          "; (exit $status)");
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  t.keys("x");
-  std::this_thread::sleep_for(300ms);
-  const int pid = t.child_pid();
-  ASSERT_GT(pid, 0);
-  for (int round = 0; round < 100; ++round) {
-    kill(pid, SIGTSTP);
-    kill(pid, SIGTSTP);
-    kill(pid, SIGCONT);
-  }
-  ASSERT_TRUE(t.wait_for_text("Пауза")) << t.capture();
-  t.keys("q");
-  std::this_thread::sleep_for(300ms);
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
-  EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
-  t.expect_usable_terminal();
 }
 
 // A terminal in another character set (luit between tmux and the game, a locale built for
@@ -713,8 +362,46 @@ TEST(TerminalEndToEnd, ATooSmallWindowGetsAMessageAndTheGameGoesOnWhenLarger) {
   ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
   ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
-  // A taller window: the prompt comes on row 26, right below the game's screen.
-  EXPECT_NE(row_of(t.capture(), 26).find("rc=0"), std::string::npos) << t.capture();
+  // A taller window, the game in its middle (rows 3 to 27): the prompt comes on row 28,
+  // right below the game's screen.
+  EXPECT_NE(row_of(t.capture(), 28).find("rc=0"), std::string::npos) << t.capture();
+  t.expect_usable_terminal();
+}
+
+// A window larger than 80x25: the game's screen in the middle, the margins in its cyan; at
+// the end the rows under the game are the terminal's own again, for the shell.
+TEST(TerminalEndToEnd, ALargerWindowHasTheScreenInItsMiddle) {
+  REQUIRE_TMUX();
+  Tmux t("large");
+  t.start(kTyper, 101, 31);  // margins: 10 and 11 columns, 3 rows above and below
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  expect_screen(
+      t, expected_start_screen(), false, [](char32_t c) { return c; }, 10, 3);
+  const auto shown = parse_capture(t.capture("-e -N"));
+  ASSERT_GE(shown.size(), 31u);
+  const int cyan = terminal_colour(3);
+  int wrong = 0;
+  for (int r = 0; r < 31; ++r) {
+    ASSERT_GE(shown[r].size(), 101u) << "row " << r;
+    for (int c = 0; c < 101; ++c) {
+      const bool field = r >= 3 && r < 28 && c >= 10 && c < 90;
+      if (!field && (shown[r][c].ch != U' ' || shown[r][c].bg != cyan) && ++wrong <= 3)
+        ADD_FAILURE() << "margin cell " << c << "," << r << " has bg " << shown[r][c].bg;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(t.tmux("display -p '#{cursor_x},#{cursor_y}'"), "39,24\n");
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_NE(row_of(t.capture(), 29).find("rc=0"), std::string::npos) << t.capture();
+  const auto after = parse_capture(t.capture("-e -N"));
+  ASSERT_GE(after.size(), 29u);
+  ASSERT_GE(after[27].size(), 51u);
+  EXPECT_EQ(after[27][50].bg, terminal_colour(0)) << "the game's last row is gone";
+  for (std::size_t c = 4; c < after[28].size(); ++c)
+    EXPECT_EQ(after[28][c].bg, -1) << "the row under the game keeps the game's colour at " << c;
   t.expect_usable_terminal();
 }
 

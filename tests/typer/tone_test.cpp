@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/sdl_tone.h"
+#include "fake_sound_server.h"
 
 namespace typer {
 namespace {
@@ -108,6 +110,35 @@ TEST(SdlTone, WithoutAnyAudioDeviceStaysSilentAndNeverBlocks) {
     tone.set_tone(0);
   }
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// A sound server that accepts and never answers holds SDL_Init for good: the tone gives its
+// thread about a second and then lets it be, so the game can always end.
+TEST(SdlTone, ASoundServerThatNeverAnswersDelaysTheEndByAboutASecondAtMost) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("typer-silent-server-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    test::FakeSoundServer server(dir / "native");
+    ASSERT_TRUE(server.listening());
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    setenv("PULSE_SERVER", server.address().c_str(), 1);
+    auto tone = std::make_unique<SdlTone>();
+    tone->set_tone(300);
+    for (int i = 0; i < 200 && server.accepted() == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_GT(server.accepted(), 0) << "SDL never came to the server";
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(tone->playing());
+    const auto start = std::chrono::steady_clock::now();
+    tone.reset();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, 1500ms);
+    EXPECT_GT(waited, 500ms) << "the thread was not given its time";
+    EXPECT_TRUE(sound_thread_left_behind());
+    unsetenv("PULSE_SERVER");
+    unsetenv("SDL_AUDIODRIVER");
+  }  // the server goes: SDL_Init fails and the thread left behind ends
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

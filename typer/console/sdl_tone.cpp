@@ -8,7 +8,10 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace typer {
@@ -68,14 +71,21 @@ extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";
 }
 
+// The sound thread opens SDL, keeps it while the game runs and closes it again: SDL may wait
+// without end for a sound server that accepts and never answers, so only that thread ever
+// calls into SDL, and the game waits for it a bounded time.
 struct SdlTone::Impl {
   std::atomic<int> hz{0};
   std::atomic<bool> playing{false};
-  Sdl sdl;                       // filled by the opener thread, read after join
+  Sdl sdl;                       // the sound thread's alone
   SDL_AudioDeviceID device = 0;  // likewise
   int rate = 48000;
   double phase = 0;  // audio thread only
-  std::thread opener;
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool stop = false;  // under mutex: the game is ending
+  bool done = false;  // under mutex: SDL is closed and the thread ends
 
   static void fill(void* self, Uint8* stream, int length) {
     static_cast<Impl*>(self)->fill(reinterpret_cast<std::int16_t*>(stream), length / 2);
@@ -97,11 +107,26 @@ struct SdlTone::Impl {
     }
   }
 
-  void open() {
+  void run() {
     // Signals are the main thread's business; SDL's threads inherit this mask.
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    open();
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return stop; });
+    lock.unlock();
+    playing = false;
+    if (device != 0) {
+      sdl.close_audio_device(device);
+      sdl.quit();
+    }
+    lock.lock();
+    done = true;
+    changed.notify_all();
+  }
+
+  void open() {
     quiet_alsa_library();
     if (!sdl.load()) return;
     sdl.log_set_output_function(quiet_sdl, nullptr);
@@ -127,21 +152,41 @@ struct SdlTone::Impl {
   }
 };
 
+namespace {
+
+constexpr auto kLongestWait = std::chrono::milliseconds(1000);
+// A sound thread given up on, still inside SDL: it keeps using its state, which therefore
+// lives on (and stays reachable, for the leak checker) until the process ends.
+std::atomic<SdlTone::Impl*> g_left_behind{nullptr};
+
+}  // namespace
+
 SdlTone::SdlTone() : impl_(std::make_unique<Impl>()) {}
 
 SdlTone::~SdlTone() {
   impl_->hz = 0;
-  if (impl_->opener.joinable()) impl_->opener.join();
-  if (impl_->device != 0) {
-    impl_->sdl.close_audio_device(impl_->device);
-    impl_->sdl.quit();
+  if (!impl_->worker.joinable()) return;
+  std::unique_lock lock(impl_->mutex);
+  impl_->stop = true;
+  impl_->changed.notify_all();
+  const bool ended = impl_->changed.wait_for(lock, kLongestWait, [this] { return impl_->done; });
+  lock.unlock();
+  if (ended) {
+    impl_->worker.join();
+    return;
   }
+  impl_->worker.detach();
+  g_left_behind = impl_.release();
 }
 
 void SdlTone::set_tone(int hz) {
   impl_->hz.store(hz < 0 ? 0 : hz, std::memory_order_relaxed);
-  if (hz > 0 && !impl_->opener.joinable())
-    impl_->opener = std::thread([impl = impl_.get()] { impl->open(); });
+  if (hz > 0 && !impl_->worker.joinable())
+    impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+bool sound_thread_left_behind() {
+  return g_left_behind.load() != nullptr;
 }
 
 bool SdlTone::playing() const {

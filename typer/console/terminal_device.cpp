@@ -51,7 +51,7 @@ void TerminalDevice::Impl::make_reset_string() {
   append_cap(s, "rmkx");
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
-    const int row = LINES > kRows ? kRows : LINES - 1;
+    const int row = LINES > top + kRows ? top + kRows : LINES - 1;
     s += tiparm(cup, row < 0 ? 0 : row, 0);
   }
   s += "\r\n";
@@ -73,13 +73,21 @@ void TerminalDevice::Impl::leave_alternate_screen() {
 void TerminalDevice::Impl::give_back() {
   if (tone) tone->set_tone(0);
   const int height = LINES;
+  const int below = top + kRows;  // the first row under the game's screen
+  if (height > below) {
+    // The margin under the game goes back to the terminal's colours, for the shell's lines.
+    wattrset(stdscr, A_NORMAL);
+    wmove(stdscr, below, 0);
+    wclrtobot(stdscr);
+    wrefresh(stdscr);
+  }
   endwin();
   tcsetattr(in_fd, TCSADRAIN, &g_saved_tty);
   // The prompt goes on the row below the game's screen (scrolling when the window has none).
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup != nullptr && cup != reinterpret_cast<const char*>(-1)) {
-    if (height > kRows) {
-      write_cap(tiparm(cup, kRows, 0));
+    if (height > below) {
+      write_cap(tiparm(cup, below, 0));
     } else {
       write_cap(tiparm(cup, height - 1, 0));
       write_cap("\r\n");
@@ -94,9 +102,27 @@ void TerminalDevice::Impl::take_back() {
   if (released) {
     leave_alternate_screen();
     released = false;
+  } else {
+    reapply_modes();
   }
   handle_resize();
   interrupted = true;
+}
+
+// A stop the game could not see (SIGSTOP) gave the shell the terminal, which may have set
+// its own modes (a line at a time, echo, keypad off): the game's are put back.
+void TerminalDevice::Impl::reapply_modes() {
+  reset_prog_mode();
+  keypad(stdscr, TRUE);
+  const char* cnorm = tigetstr(const_cast<char*>("cnorm"));
+  if (cnorm != nullptr && cnorm != reinterpret_cast<const char*>(-1)) write_cap(cnorm);
+}
+
+// A job continued in the background may neither set the terminal's modes nor draw: that
+// waits until the shell gives it the terminal again. Not the controlling terminal: ours.
+bool TerminalDevice::Impl::in_foreground() const {
+  const pid_t owner = tcgetpgrp(in_fd);
+  return owner < 0 || owner == getpgrp();
 }
 
 // Ctrl+Z or SIGTSTP: the terminal is given back, then the process (for Ctrl+Z the whole job,
@@ -106,7 +132,7 @@ void TerminalDevice::Impl::suspend() {
   const bool whole_job = g_stop_request == kStopJob;
   g_stop_request = kNoStop;
   const sig_atomic_t continues = g_continue_count;
-  give_back();
+  if (!background) give_back();
   if (g_continue_count == continues) {
     struct sigaction stop_now;
     struct sigaction ours;
@@ -121,12 +147,18 @@ void TerminalDevice::Impl::suspend() {
   g_continued = 1;
 }
 
-// Stops asked for and continues that came, at a point where curses may be used.
+// Stops asked for and continues that came, at a point where curses may be used. Every
+// continue in the foreground takes the terminal back, also after a SIGSTOP from outside: the
+// shell may have written and set its modes meanwhile.
 void TerminalDevice::Impl::serve_job_control() {
   if (g_stop_request != kNoStop) suspend();
   if (g_continued) {
     g_continued = 0;
-    take_back();  // also after a SIGSTOP from outside: the shell may have written meanwhile
+    background = true;
+  }
+  if (background && in_foreground()) {
+    background = false;
+    take_back();
   }
 }
 
@@ -136,16 +168,20 @@ void TerminalDevice::Impl::drain_wake_pipe() {
   }
 }
 
-// While the window is too small the game stands still; keys typed meanwhile are dropped.
-void TerminalDevice::Impl::wait_for_room() {
-  while (too_small && !break_pending && terminate_code() < 0) {
-    pollfd fds[2] = {{in_fd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0 && errno != EINTR) break;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
+// While the window is too small, or the job runs in the background, the game stands still.
+// Keys typed into a too-small window are dropped; in the background the terminal is not even
+// read, and a look every quarter second finds the job brought back to the foreground.
+void TerminalDevice::Impl::wait_until_shown() {
+  while ((too_small || background) && !break_pending && terminate_code() < 0) {
+    pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {in_fd, POLLIN, 0}};
+    if (::poll(fds, background ? 1 : 2, background ? 250 : -1) < 0 && errno != EINTR) break;
     drain_wake_pipe();
-    if (fds[0].revents & POLLIN) read_keys(nullptr);
+    if (!background) {
+      if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
+      if (fds[1].revents & POLLIN) read_keys(nullptr);
+    }
     serve_job_control();
-    if (g_resized) handle_resize();
+    if (g_resized && !background) handle_resize();
   }
 }
 
@@ -255,7 +291,7 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   set_curses_modes(*impl);
   impl->define_keypad_keys();
   impl->leave_alternate_screen();
-  impl->too_small = LINES < kRows || COLS < kColumns;
+  impl->place_field();
   impl->make_reset_string();
   return std::unique_ptr<TerminalDevice>(new TerminalDevice(std::move(impl)));
 }
@@ -272,10 +308,10 @@ TerminalDevice::~TerminalDevice() {
 
 DeviceEvents TerminalDevice::poll(KeyQueue& keys) {
   impl_->serve_job_control();
-  if (g_resized) impl_->handle_resize();
+  if (g_resized && !impl_->background) impl_->handle_resize();
   while (!impl_->early.empty()) keys.push(impl_->early.pop());
   pollfd fd{impl_->in_fd, POLLIN, 0};
-  if (::poll(&fd, 1, 0) > 0) {
+  if (!impl_->background && ::poll(&fd, 1, 0) > 0) {
     if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
     impl_->read_keys(&keys);
     impl_->serve_job_control();
@@ -291,7 +327,7 @@ DeviceEvents TerminalDevice::poll(KeyQueue& keys) {
 
 void TerminalDevice::wait_input() {
   if (impl_->break_pending || impl_->terminate_code() >= 0 || !impl_->early.empty()) return;
-  if (g_stop_request != kNoStop || g_continued) return;
+  if (g_stop_request != kNoStop || g_continued || impl_->background) return;
   pollfd fds[2] = {{impl_->in_fd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
   if (::poll(fds, 2, -1) < 0) return;  // a signal: the caller looks again
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) g_terminate_signal = SIGHUP;
@@ -300,6 +336,7 @@ void TerminalDevice::wait_input() {
 }
 
 void TerminalDevice::finish(const TextScreen& screen) {
+  if (impl_->background) return;  // the shell's terminal now: the game's end draws nothing
   if (g_resized) impl_->handle_resize();
   if (screen.version() != impl_->presented_version) {
     for (int row = 1; row <= kRows; ++row)
@@ -313,10 +350,12 @@ void TerminalDevice::finish(const TextScreen& screen) {
   if (impl_->too_small && !impl_->message_shown) impl_->show_too_small();
 }
 
-// While the window is too small the game waits here until it is large enough again.
+// While the window is too small, or the game is in the background, it waits here until it
+// can be seen again.
 void TerminalDevice::present(const TextScreen& screen) {
+  if (impl_->background) impl_->wait_until_shown();
   finish(screen);
-  if (impl_->too_small) impl_->wait_for_room();
+  if (impl_->too_small) impl_->wait_until_shown();
 }
 
 void TerminalDevice::sleep_ms(int ms) {
@@ -326,9 +365,10 @@ void TerminalDevice::sleep_ms(int ms) {
     // Rounded up: poll counts whole milliseconds and must not wake before the deadline.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
     if (left <= 0) break;
-    // Keys are read as they come, so an Esc is told from Alt by its own timing.
+    // Keys are read as they come, so an Esc is told from Alt by its own timing; not in the
+    // background, where reading the terminal would stop the job.
     pollfd fds[2] = {{g_wake_pipe[0], POLLIN, 0}, {impl_->in_fd, POLLIN, 0}};
-    ::poll(fds, 2, static_cast<int>(left));
+    ::poll(fds, impl_->background ? 1 : 2, static_cast<int>(left));
     impl_->drain_wake_pipe();
     if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       g_terminate_signal = SIGHUP;

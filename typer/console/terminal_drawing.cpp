@@ -51,7 +51,33 @@ attr_t TerminalDevice::Impl::attrs_of(std::uint8_t attr, short& pair) {
   return attrs;
 }
 
+// A window larger than 80x25 gets the field in its middle and the rest in the background
+// colour of the field's corner (the game's screen colour), so the game reads as one screen.
+void TerminalDevice::Impl::place_field() {
+  too_small = LINES < kRows || COLS < kColumns;
+  top = too_small ? 0 : (LINES - kRows) / 2;
+  left = too_small ? 0 : (COLS - kColumns) / 2;
+  margin_attr = 0xFF;
+}
+
+void TerminalDevice::Impl::paint_margins() {
+  margin_attr = static_cast<std::uint8_t>((wanted[0].attr & 0x70) | 0x07);
+  short pair = 0;
+  const attr_t attrs = attrs_of(margin_attr, pair);
+  const wchar_t blank[2] = {L' ', 0};
+  cchar_t cc;
+  setcchar(&cc, blank, attrs, pair, nullptr);
+  for (int row = 0; row < LINES; ++row) {
+    const bool field_row = row >= top && row < top + kRows;
+    for (int col = 0; col < COLS; ++col) {
+      if (field_row && col == left) col += kColumns;
+      if (col < COLS) mvwadd_wch(stdscr, row, col, &cc);
+    }
+  }
+}
+
 void TerminalDevice::Impl::paint() {
+  if (!painted_valid || (wanted[0].attr & 0x70) != (margin_attr & 0x70)) paint_margins();
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kColumns; ++col) {
       const Cell& c = wanted[row * kColumns + col];
@@ -62,12 +88,12 @@ void TerminalDevice::Impl::paint() {
       const wchar_t glyph[2] = {shown[c.ch], 0};
       cchar_t cc;
       setcchar(&cc, glyph, attrs, pair, nullptr);
-      mvwadd_wch(stdscr, row, col, &cc);
+      mvwadd_wch(stdscr, top + row, left + col, &cc);
       p = c;
     }
   painted_valid = true;
   message_shown = false;
-  wmove(stdscr, cursor_row - 1, cursor_column - 1);
+  wmove(stdscr, top + cursor_row - 1, left + cursor_column - 1);
   wrefresh(stdscr);
 }
 
@@ -104,7 +130,7 @@ void TerminalDevice::Impl::handle_resize() {
   if (ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
     resize_term(ws.ws_row, ws.ws_col);
   const bool was_too_small = too_small;
-  too_small = LINES < kRows || COLS < kColumns;
+  place_field();
   if (was_too_small && !too_small) interrupted = true;
   make_reset_string();
   clearok(curscr, TRUE);

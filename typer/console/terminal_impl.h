@@ -28,6 +28,9 @@ struct TerminalDevice::Impl {
   int next_pair = 1;
   std::array<short, 256> pair_of_attr{};  // 0: not yet made
   bool too_small = false;
+  int top = 0;  // the field's offset in a larger window, which it sits in the middle of
+  int left = 0;
+  std::uint8_t margin_attr = 0xFF;  // the colours the margins were last painted in
   bool break_pending = false;
   std::array<Cell, kColumns * kRows> wanted{};   // the console's cells at the last present
   std::array<Cell, kColumns * kRows> painted{};  // what curses holds
@@ -39,6 +42,7 @@ struct TerminalDevice::Impl {
   ToneOutput* tone = nullptr;
   bool released = false;             // given back for a stop; taken again on the way on
   bool interrupted = false;          // the screen came back after a stop or a too-small window
+  bool background = false;           // continued in the background: the terminal is not ours
   KeyQueue early;                    // keys read while resting, in the order they came
   std::array<wchar_t, 256> shown{};  // what each CP866 byte is written as
 
@@ -48,6 +52,10 @@ struct TerminalDevice::Impl {
   void take_back();
   void suspend();
   void serve_job_control();
+  bool in_foreground() const;
+  void reapply_modes();
+  void place_field();
+  void paint_margins();
   void leave_alternate_screen();
   void define_keypad_keys();
   attr_t attrs_of(std::uint8_t attr, short& pair);
@@ -58,7 +66,7 @@ struct TerminalDevice::Impl {
   void read_keys(KeyQueue* keys);
   void push_char(wint_t c, KeyQueue* keys);
   void push_function_key(int key, KeyQueue* keys);
-  void wait_for_room();
+  void wait_until_shown();
   int terminate_code() const { return g_terminate_signal ? 128 + g_terminate_signal : -1; }
 };
 

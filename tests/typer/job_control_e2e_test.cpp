@@ -1,0 +1,164 @@
+// Job control of the real typer in tmux: Ctrl+Z and SIGTSTP under a shell, bursts of stops,
+// and a SIGSTOP the game cannot see, continued in the background and then brought back with
+// fg: the game draws only in the foreground and takes its terminal modes back each time.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <thread>
+
+#include "tmux_rig.h"
+
+namespace typer {
+namespace {
+
+using namespace rig;
+
+// Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
+// while the game is stopped; "fg" gives the whole screen back and the game paused; the
+// modes after the end are exactly those from before the start.
+struct Stop {
+  const char* name;
+  bool key;  // Ctrl+Z typed, else SIGTSTP sent
+};
+
+class Stops : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(Stops, SuspendAndComeBackPaused) {
+  REQUIRE_TMUX();
+  Tmux t(GetParam().name);
+  int status = -1;
+  run_command("command -v dash >/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "dash is not installed";
+  t.start_shell();
+  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
+  const std::string before = t.modes("-g");
+  t.keys(shell_quote(kTyper) + " Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(400ms);
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  if (GetParam().key) {
+    t.keys("C-z");
+  } else {
+    kill(pid, SIGTSTP);
+  }
+  ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  EXPECT_NE(stat.find(") T "), std::string::npos) << stat;
+  expect_sane_modes(t.modes());
+  EXPECT_EQ(t.tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'"), "0 0 1\n");
+
+  t.keys("fg Enter");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") != std::string::npos &&
+           s.find("Stopped") == std::string::npos;
+  })) << t.capture();
+  expect_screen(t, expected_start_screen(), true);
+  EXPECT_NE(row_of(t.capture(), 1).find("Автор"), std::string::npos) << t.capture();
+  t.keys("q");  // ends the pause
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") == std::string::npos;
+  })) << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  t.keys("'echo rc=$?' Enter");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(t.modes("-g"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Stops,
+                         ::testing::Values(Stop{"CtrlZ", true}, Stop{"SIGTSTP", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stops and continues in bursts, faster than the game can draw between them, must end with
+// the terminal's modes exactly as they were before the start.
+TEST(TerminalEndToEnd, BurstsOfStopsAndContinuesLeaveTheModesAsTheyWere) {
+  REQUIRE_TMUX();
+  Tmux t("burst");
+  const std::string before = shell_quote((t.dir() / "before").string());
+  const std::string after = shell_quote((t.dir() / "after").string());
+  t.start("stty -g >" + before + "; " + kTyper + "; status=$?; stty -g >" + after +
+          "; (exit $status)");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(300ms);
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  for (int round = 0; round < 100; ++round) {
+    kill(pid, SIGTSTP);
+    kill(pid, SIGTSTP);
+    kill(pid, SIGCONT);
+  }
+  ASSERT_TRUE(t.wait_for_text("Пауза")) << t.capture();
+  t.keys("q");
+  std::this_thread::sleep_for(300ms);
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
+  t.expect_usable_terminal();
+}
+
+// A SIGSTOP the game never sees; meanwhile the shell puts its line mode back (as bash does
+// when a job stops); a SIGCONT from outside lets the game run on in the background, where it
+// must neither draw nor touch the modes; then fg: the game's modes again (one key, no Enter,
+// ends the pause) and the whole screen, paused.
+TEST(TerminalEndToEnd, AStopFromOutsideAContinueInTheBackgroundAndFg) {
+  REQUIRE_TMUX();
+  Tmux t("sigstop");
+  int status = -1;
+  run_command("command -v dash >/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "dash is not installed";
+  t.start_shell();
+  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
+  const std::string before = t.modes("-g");
+  t.keys(shell_quote(kTyper) + " Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(400ms);
+  const int pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
+  t.keys("'stty sane' C-j");  // the game's modes are still set: C-j ends the line
+  for (int i = 0; i < 100 && !has_mode(t.modes(), "icanon"); ++i) std::this_thread::sleep_for(50ms);
+  expect_sane_modes(t.modes());
+  std::this_thread::sleep_for(300ms);  // the shell's next prompt
+  const std::string shell_screen = t.capture();
+
+  kill(pid, SIGCONT);
+  std::this_thread::sleep_for(800ms);
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  EXPECT_EQ(stat.find(") T "), std::string::npos) << "not running: " << stat;
+  const std::string later = t.capture();
+  EXPECT_TRUE(later == shell_screen) << "the game drew in the background:\n" << later;
+  expect_sane_modes(t.modes());
+
+  t.keys("fg Enter");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") != std::string::npos &&
+           s.find("Stopped") == std::string::npos;
+  })) << t.capture();
+  const std::string modes = t.modes();
+  EXPECT_TRUE(has_mode(modes, "-icanon")) << modes;
+  EXPECT_TRUE(has_mode(modes, "-echo")) << modes;
+  expect_screen(t, expected_start_screen(), true);
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") == std::string::npos;
+  })) << "the pause wants more than one key: "
+      << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  t.keys("'echo rc=$?' Enter");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(t.modes("-g"), before);
+}
+
+}  // namespace
+}  // namespace typer
