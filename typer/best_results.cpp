@@ -56,13 +56,25 @@ void insert_result(BestResults& best, double score, std::string name) {
   }
 }
 
-std::string read_player_name(Console& con) {
+// A key with a glyph of its own: no control code (a 0 comes before an extended key's scan
+// code, which is then not taken either).
+bool takes_key(Console& con, std::uint8_t k) {
+  if (k == 0) {
+    con.read_key();
+    return false;
+  }
+  return k >= 32 && k != 127;
+}
+
+std::string read_player_name(Console& con, bool printable_only) {
   std::string field;
   con.go_to(kFieldColumn + 1, kFieldRow);
   for (;;) {
     const std::uint8_t k = con.read_key();
     const int p = static_cast<int>(field.size()) + 1;
-    if (k == keys::kBackspace) {
+    if (printable_only && k != keys::kBackspace && k != keys::kEnter && !takes_key(con, k)) {
+      continue;
+    } else if (k == keys::kBackspace) {
       if (p > 1) {
         field.pop_back();
         con.go_to(kFieldColumn + p - 1, kFieldRow);
@@ -84,11 +96,12 @@ std::string read_player_name(Console& con) {
   return name;
 }
 
-std::string record_result(Console& con, BestResults& best, double score) {
+std::string record_result(Console& con, BestResults& best, double score, const NameEntry& entry) {
   show_message(con, kNamePrompt);
-  const std::string name = read_player_name(con);
+  const std::string name = read_player_name(con, entry.printable_only);
   show_message(con, kPressAnyKey);
   insert_result(best, score, name);
+  if (entry.hooks) entry.hooks->best_changed(best);
   show_best(con, best);
   con.read_key();
   clear_message(con);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "console/console.h"
+#include "game_record.h"
 #include "game_state.h"
 
 namespace typer {
@@ -22,8 +24,9 @@ struct ResultKeeping {
 
 class Game {
  public:
-  explicit Game(Console& con, ResultKeeping keeping = {})
-      : con_(con), keeping_(std::move(keeping)) {}
+  explicit Game(Console& con, GameOptions options = {});
+  // A host that keeps only the best results (the web page): its two functions as the hooks.
+  Game(Console& con, ResultKeeping keeping, GameOptions options = {});
 
   // Plays until the confirmed exit and returns its exit code (0). A console that must end
   // the program (break key, signal) throws ConsoleExit instead.
@@ -31,23 +34,32 @@ class Game {
 
   const GameState& state() const { return state_; }
   const BestResults& best() const { return best_; }
+  // The running game's record so far.
+  const GameRecord& record() const { return record_; }
 
  private:
   enum class Outcome { CarryOn, NewLetter, Lost, Quit };
 
+  int play();
   Outcome fall();
   Outcome judge(std::uint8_t k);
+  bool answers_yes(std::uint8_t k) const;
+  void note_wrong_key(std::uint8_t k);
   void pause();
   void game_over();
+  void end_record(bool finished);
 
   Console& con_;
-  ResultKeeping keeping_;
+  GameOptions options_;
+  std::unique_ptr<GameHooks> keeping_hooks_;  // for a ResultKeeping
   GameState state_;
   BestResults best_;
+  GameRecord record_;
 };
 
 // A whole run on a console: the game, then the console's last step. Returns the exit code, also
 // that of a console that had to end the program (break key, signal).
-int play_to_end(Console& console, ResultKeeping keeping = {});
+int play_to_end(Console& console, GameOptions options = {});
+int play_to_end(Console& console, ResultKeeping keeping, GameOptions options = {});
 
 }  // namespace typer

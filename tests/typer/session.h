@@ -31,6 +31,8 @@ struct Session {
   explicit Session(ResultKeeping host) : keeping(std::move(host)) {}
 
   ResultKeeping keeping;
+  explicit Session(GameOptions options) : game{console, options} {}
+
   VirtualDevice device;
   Console console{device};
   Game game{console, keeping};

@@ -81,6 +81,11 @@ void Console::wait_key() {
   interrupted_ = false;  // the player, who was waited for anyway, is back
 }
 
+void Console::drop_keys() {
+  check_events();
+  keys_.clear();
+}
+
 bool Console::take_interruption() {
   check_events();
   const bool was = interrupted_;

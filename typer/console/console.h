@@ -49,6 +49,9 @@ class Console {
   std::uint8_t read_key();
   // Blocks until a key code waits, consuming nothing. A wait also answers an interruption.
   void wait_key();
+  // Forgets every key code typed so far (for a message that keys typed before it must not
+  // answer). A break key or signal among them still acts.
+  void drop_keys();
   // True once after the screen came back from an interruption that no key wait has answered.
   bool take_interruption();
   void start_tone(int hz);
