@@ -101,7 +101,7 @@ std::string record_result(Console& con, BestResults& best, double score, const N
   const std::string name = read_player_name(con, entry.printable_only);
   show_message(con, kPressAnyKey);
   insert_result(best, score, name);
-  if (entry.hooks) entry.hooks->best_changed(best);
+  if (entry.hooks) entry.hooks->best_changed(best, score, name);
   show_best(con, best);
   con.read_key();
   clear_message(con);

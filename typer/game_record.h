@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "game_state.h"
 
@@ -31,9 +32,9 @@ class GameHooks {
   virtual ~GameHooks() = default;
   // At start-up, on the freshly reset table: may put kept results in it.
   virtual void load_best(BestResults& best) = 0;
-  // After a name went in, before the table is shown: may keep it, and merge results kept
-  // meanwhile (by another game) into it.
-  virtual void best_changed(BestResults& best) = 0;
+  // After the result (score, name) went in, before the table is shown: may keep it, and may
+  // put it into the table kept meanwhile (by another game) instead.
+  virtual void best_changed(BestResults& best, double score, const std::string& name) = 0;
   // Once a game with a key from the player, when it is over or left.
   virtual void game_ended(const GameRecord& record) = 0;
 };

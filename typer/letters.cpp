@@ -1,6 +1,21 @@
 #include "letters.h"
 
+#include <chrono>
+
 namespace typer {
+
+// The clock's nanoseconds, mixed (splitmix64's finaliser) so that runs close in time still
+// start far apart.
+std::uint32_t seed_from_clock() {
+  std::uint64_t x = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                               std::chrono::nanoseconds(1));
+  x ^= x >> 30;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 27;
+  x *= 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  return static_cast<std::uint32_t>(x);
+}
 
 int draw(std::uint32_t& seed, int n) {
   seed = seed * 134775813u + 1u;

@@ -9,6 +9,10 @@ namespace typer {
 // Advances seed (x 134775813 + 1, modulo 2^32) and yields (seed div 65536) mod n.
 int draw(std::uint32_t& seed, int n);
 
+// A first state for the generator from the clock, different from run to run (the game's own
+// sequence starts from 0).
+std::uint32_t seed_from_clock();
+
 // The next falling capital of the set: Latin A..Z (65..90), Russian А..Я without Ё (128..159).
 std::int16_t next_letter(std::uint32_t& seed, int letter_set);
 

@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
   child = forkpty(&master, nullptr, nullptr, &ws);
   if (child == 0) {
     setenv("TERM", "xterm-256color", 1);
-    execl(typer, typer, static_cast<char*>(nullptr));
+    // Nothing kept: the measured games stay out of the user's results.
+    execl(typer, typer, "--no-save", static_cast<char*>(nullptr));
     _exit(127);
   }
   if (child < 0) {

@@ -12,6 +12,8 @@ DRIVER=$3
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/../lib/xvfb.sh"
 WORK=$(mktemp -d)
+# The game keeps its results in the scratch folder, never in the home.
+export XDG_STATE_HOME="$WORK/state"
 
 audio_env() {
   case $DRIVER in

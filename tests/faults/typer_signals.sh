@@ -16,6 +16,8 @@ command -v tmux >/dev/null || skip "tmux is not installed"
 [ -x "$BIN/typer" ] || skip "typer is not built"
 
 WORK=$(mktemp -d)
+# The game keeps its results in the scratch folder, never in the home.
+export XDG_STATE_HOME="$WORK/state"
 sock=zgr-faults-$$-$MOMENT-$SIGNAL
 tmx() { LC_ALL=C.UTF-8 tmux -u -L "$sock" -f /dev/null "$@"; }
 cleanup() {

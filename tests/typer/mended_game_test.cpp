@@ -96,7 +96,9 @@ struct Keeper : GameHooks {
   void load_best(BestResults& best) override {
     if (has_stored) best = stored;
   }
-  void best_changed(BestResults& best) override { changes.push_back(best); }
+  void best_changed(BestResults& best, double, const std::string&) override {
+    changes.push_back(best);
+  }
   void game_ended(const GameRecord& record) override { records.push_back(record); }
 };
 

@@ -142,9 +142,10 @@ TEST(TerminalEndToEnd, KeysFromAUtf8TerminalReachTheNameField) {
   ASSERT_TRUE(t.wait_for_text("Ваше имя ?")) << t.capture();
   t.keys("Иван BSpace а Up F1 BSpace Tab Enter");
   ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  // Backspace took the н; Up gives 0 (a blank) and 72 ("H"); F1's 0 stays, its ";" went with
-  // the second Backspace; Tab shows its glyph.
-  EXPECT_NE(row_of(t.capture(), 9).find("Иваа H ○"), std::string::npos) << t.capture();
+  // Backspace took the н; the field takes printable characters only, so Up and F1 (each a 0
+  // and a scan code: Up's 72 would be an "H") and Tab leave nothing; the second Backspace
+  // took the second а.
+  EXPECT_NE(row_of(t.capture(), 9).find("   Ива        :"), std::string::npos) << t.capture();
   leave_after_the_best_table(t);
 }
 
@@ -164,10 +165,11 @@ TEST(TerminalEndToEnd, AltKeysAreOneKeyWithAScanCode) {
   EXPECT_EQ(t.capture().find("Выход (Y-да/N-нет)"), std::string::npos) << t.capture();
   t.keys("M-Y");
   ASSERT_TRUE(t.wait_for_text("Ваше имя ?")) << t.capture();
-  // Alt+Y: 0 and 21; Alt+1: 0 and 120 ("x"); Alt+й (the Q key): 0 and 16.
-  t.keys("M-y M-1 M-й Enter");
+  // Alt+Y: 0 and 21; Alt+1: 0 and 120 ("x"); Alt+й (the Q key): 0 and 16. The name field
+  // takes printable characters only: each Alt key leaves nothing, not even its "x".
+  t.keys("M-y M-1 M-й z Enter");
   ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  EXPECT_NE(row_of(t.capture(), 9).find("   § x ►     :"), std::string::npos) << t.capture();
+  EXPECT_NE(row_of(t.capture(), 9).find("   z          :"), std::string::npos) << t.capture();
   leave_after_the_best_table(t);
 }
 
@@ -257,6 +259,7 @@ TEST(Terminal, ACp866LocaleGetsCp866BytesBothWays) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LOCPATH", dir.c_str(), 1);
     setenv("LC_ALL", "ru_RU.IBM866", 1);
+    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
     execl(TYPER_PATH, TYPER_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -480,7 +483,8 @@ TEST(Terminal, HelpVersionAndRefusedArguments) {
     const char* err;
   };
   const Case cases[] = {
-      {"--help", 0, "Использование: typer [--help | --version]\n", ""},
+      {"--help", 0, "Использование: typer [--random] [--no-save] | --stats | --help | --version\n",
+       ""},
       {"--version", 0, "typer " TYPER_VERSION "\n", ""},
       {"-h", 2, "", "typer: неизвестный параметр «-h»\nПодробнее: typer --help\n"},
       {"''", 2, "", "typer: неизвестный параметр «»\nПодробнее: typer --help\n"},

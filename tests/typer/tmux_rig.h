@@ -75,11 +75,14 @@ class Tmux {
   }
 
   const fs::path& dir() const { return dir_; }
+  // The game's $XDG_STATE_HOME in the pane: its results stay in the scratch folder.
+  fs::path state() const { return dir_ / "state"; }
 
   // The pane runs: COMMAND; then reports its status and the tty modes, and reads a line.
   void start(const std::string& command, int width = 80, int height = 25) {
     const fs::path script = dir_ / "run.sh";
-    std::ofstream(script) << command << "\n"
+    std::ofstream(script) << "export XDG_STATE_HOME=" << shell_quote(state().string()) << "\n"
+                          << command << "\n"
                           << "echo \"rc=$?\"\n"
                           << "stty -a | tr '\\n' ' ' > " << shell_quote((dir_ / "stty").string())
                           << "\n"
@@ -94,7 +97,9 @@ class Tmux {
   // The pane runs an interactive dash, with job control and no line editor that would set
   // the terminal's modes itself, at a "$ " prompt.
   void start_shell() {
-    tmux("new-session -d -x 80 -y 25 " + shell_quote("env -u ENV PS1='$ ' dash -i"));
+    tmux("new-session -d -x 80 -y 25 " +
+         shell_quote("env -u ENV XDG_STATE_HOME=" + shell_quote(state().string()) +
+                     " PS1='$ ' dash -i"));
   }
   std::string pane_tty() {
     std::string tty = tmux("display -p '#{pane_tty}'");

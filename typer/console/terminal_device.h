@@ -52,5 +52,7 @@ class TerminalDevice : public ConsoleDevice {
 // After the terminal was given back: when a signal ended the run, the program dies of it with
 // its default action, so a shell sees a signal death; otherwise it returns.
 void die_of_terminating_signal();
+// Whether a signal ended the run (so that it is to die of it).
+bool ended_by_signal();
 
 }  // namespace typer

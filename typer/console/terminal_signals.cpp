@@ -112,6 +112,10 @@ void install_handlers() {
   });
 }
 
+bool ended_by_signal() {
+  return g_terminate_signal != 0;
+}
+
 void die_of_terminating_signal() {
   const int sig = g_terminate_signal;
   if (sig == 0) return;
