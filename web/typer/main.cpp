@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "browser_console.h"
 #include "console/console.h"
 #include "cp866.h"
 #include "game.h"
+#include "letters.h"
 
 namespace {
 
@@ -64,12 +66,15 @@ EMSCRIPTEN_KEEPALIVE const char32_t* typer_web_glyphs() {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
   // Kept for the page after the game ends: it still shows, and tests read, the last screen.
   static typer::BrowserConsole device;
   static typer::Console console(device);
   the_console = &console;
-  const int code = typer::play_to_end(console, {load_best, keep_best});
+  typer::GameOptions options;  // the page's "--random" box: other letters every start
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--random") options.seed = typer::seed_from_clock();
+  const int code = typer::play_to_end(console, typer::ResultKeeping{load_best, keep_best}, options);
   page_program_ended(code);
   return code;
 }

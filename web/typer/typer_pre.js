@@ -206,6 +206,10 @@ const typerPage = {
 };
 Module.typerPage = typerPage;
 
+// The page's "random" box, kept in the address (?random): the game's --random.
+const typerRandom = typeof location !== 'undefined' && new URLSearchParams(location.search).has('random');
+if (typerRandom) Module.arguments = ['--random'];
+
 (function typerSetUpPage() {
   const screen = document.getElementById('cells');
   typerPage.screen = screen;
@@ -226,6 +230,16 @@ Module.typerPage = typerPage;
     else stage.requestFullscreen().catch(() => {});
     screen.focus();
   });
+  const random = document.getElementById('random');
+  if (random) {
+    random.checked = typerRandom;
+    random.addEventListener('change', () => {
+      const url = new URL(location.href);
+      if (random.checked) url.searchParams.set('random', '');
+      else url.searchParams.delete('random');
+      location.replace(url.href);
+    });
+  }
   const restart = document.getElementById('restart');
   if (restart) restart.addEventListener('click', () => location.reload());
 })();
