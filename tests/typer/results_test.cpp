@@ -103,7 +103,9 @@ TEST(RecordFormat, AHistoryFileIsOursOnlyWithItsHeaderAndEveryCompleteLine) {
     const kept::ParseResult r = kept::parse_history(c.text, entries);
     EXPECT_EQ(r.ours, c.ours) << c.text;
     EXPECT_EQ(r.bad_line, c.bad_line) << c.text;
-    if (r.bad_line == 0) EXPECT_EQ(entries.size(), c.games) << c.text;
+    if (r.bad_line == 0) {
+      EXPECT_EQ(entries.size(), c.games) << c.text;
+    }
   }
 }
 
@@ -277,7 +279,9 @@ TEST_F(StoreTest, BrokenAndForeignFilesAreSetAsideWithAMessage) {
     reset_best(best);
     store.load_best(best);
     EXPECT_EQ(best.best_scores[0], 0);
-    if (std::string(c.file) == "history") EXPECT_TRUE(store.read_history().empty());
+    if (std::string(c.file) == "history") {
+      EXPECT_TRUE(store.read_history().empty());
+    }
     ASSERT_EQ(store.notes().size(), 1u) << c.file;
     EXPECT_NE(store.notes()[0].find(c.message), std::string::npos) << store.notes()[0];
     const auto aside = set_aside(c.file);
