@@ -32,7 +32,8 @@ typer_case() {
   [ -x "$BIN/typer" ] || skip "typer is not built"
   # Global, not local: the EXIT trap runs after this function has returned.
   SOCK=zgr-faults-audio-$$
-  tmx() { LC_ALL=C.UTF-8 tmux -u -L "$SOCK" -f /dev/null "$@"; }
+  # The socket in the scratch folder: tmux leaves it behind after kill-server.
+  tmx() { LC_ALL=C.UTF-8 tmux -u -S "$WORK/tmux-$SOCK" -f /dev/null "$@"; }
   trap 'tmx kill-server 2>/dev/null; rm -rf "$WORK"' EXIT
 
   # start NAME ENV: a window of the session running typer with ENV, then a shell line.

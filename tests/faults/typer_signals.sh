@@ -19,7 +19,8 @@ WORK=$(mktemp -d)
 # The game keeps its results in the scratch folder, never in the home.
 export XDG_STATE_HOME="$WORK/state"
 sock=zgr-faults-$$-$MOMENT-$SIGNAL
-tmx() { LC_ALL=C.UTF-8 tmux -u -L "$sock" -f /dev/null "$@"; }
+# The socket in the scratch folder: tmux leaves it behind after kill-server.
+tmx() { LC_ALL=C.UTF-8 tmux -u -S "$WORK/tmux-$sock" -f /dev/null "$@"; }
 cleanup() {
   tmx kill-server 2>/dev/null
   [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"

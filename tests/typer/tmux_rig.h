@@ -112,7 +112,9 @@ class Tmux {
   }
 
   std::string tmux(const std::string& args) {
-    return run_command("LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null " + args + " 2>&1");
+    // The server's socket in the scratch folder: tmux leaves it behind after kill-server.
+    return run_command("LC_ALL=C.UTF-8 tmux -u -S " + shell_quote((dir_ / "tmux").string()) +
+                       " -f /dev/null " + args + " 2>&1");
   }
   std::string capture(const std::string& flags = "") { return tmux("capture-pane -p " + flags); }
   void keys(const std::string& args) { tmux("send-keys " + args); }
