@@ -64,6 +64,9 @@ TEST_P(Stops, SuspendAndComeBackPaused) {
   t.keys("Escape");
   ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
+  // The shell's line only once the game is over (its summary out): keys typed before would
+  // come while the terminal is still the game's, without a line end the shell sees.
+  ASSERT_TRUE(t.wait_for_text("Итоги:")) << t.capture();
   t.keys("'echo rc=$?' Enter");
   ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
   EXPECT_EQ(t.modes("-g"), before);
@@ -155,6 +158,9 @@ TEST(TerminalEndToEnd, AStopFromOutsideAContinueInTheBackgroundAndFg) {
   t.keys("Escape");
   ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
   t.keys("y");
+  // The shell's line only once the game is over (its summary out): keys typed before would
+  // come while the terminal is still the game's, without a line end the shell sees.
+  ASSERT_TRUE(t.wait_for_text("Итоги:")) << t.capture();
   t.keys("'echo rc=$?' Enter");
   ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
   EXPECT_EQ(t.modes("-g"), before);
