@@ -202,8 +202,7 @@ Game::Game(Console& con, GameOptions options) : con_(con), options_(options) {
   state_.rand_seed = options.seed;
 }
 
-Game::Game(Console& con, ResultKeeping keeping, GameOptions options)
-    : Game(con, options) {
+Game::Game(Console& con, ResultKeeping keeping, GameOptions options) : Game(con, options) {
   keeping_hooks_ = std::make_unique<KeepingHooks>(std::move(keeping));
   options_.hooks = keeping_hooks_.get();
 }
