@@ -23,6 +23,14 @@ std::string why_not_written(int error) {
   }
 }
 
+// An option the program does not know, or a word where it takes none.
+std::string refusal(const std::string& arg, const Program& program) {
+  if (arg.size() > 1 && arg[0] == '-') return "неизвестный параметр «" + arg + "»";
+  std::string text = "лишний аргумент «" + arg + "»";
+  if (program.extra_argument_hint) text += std::string(": ") + program.extra_argument_hint;
+  return text;
+}
+
 }  // namespace
 
 void print_as_is(std::FILE* to, const std::string& utf8) {
@@ -51,9 +59,10 @@ int answer_arguments(int argc, char** argv, const Program& program, Print print)
     return wrote_stdout(program.name, print) ? 0 : 1;
   }
   // "--help extra" names the extra word, not the known one.
-  const std::string bad = (arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg;
-  print(stderr, std::string(program.name) + ": неизвестный параметр «" + bad +
-                    "»\nПодробнее: " + program.name + " --help\n");
+  const std::string bad =
+      from_locale_charset((arg == "--help" || arg == "--version") ? std::string(argv[2]) : arg);
+  print(stderr, std::string(program.name) + ": " + refusal(bad, program) +
+                    "\nПодробнее: " + program.name + " --help\n");
   return 2;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/frame.h"
+#include "russian_numbers.h"
 
 namespace zgr::convert {
 
@@ -24,6 +25,9 @@ int nearest_colour(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   }
   return best;
 }
+
+// libpng's own messages are English: the user is told this instead.
+constexpr const char* kLibpngFailed = "сбой библиотеки libpng";
 
 bool encode_screen_png(const rt::DisplayMemory& screen, int scale_x, int scale_y,
                        std::vector<std::uint8_t>& png, std::string& error) {
@@ -49,12 +53,12 @@ bool encode_screen_png(const rt::DisplayMemory& screen, int scale_x, int scale_y
   image.colormap_entries = 4;  // libpng then writes 2 bits a pixel
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), width, colormap)) {
-    error = image.message;
+    error = kLibpngFailed;
     return false;
   }
   png.resize(size);
   if (!png_image_write_to_memory(&image, png.data(), &size, 0, indices.data(), width, colormap)) {
-    error = image.message;
+    error = kLibpngFailed;
     return false;
   }
   png.resize(size);
@@ -115,14 +119,38 @@ bool walk_chunks(const std::vector<std::uint8_t>& file, ChunkWalk& walk, std::st
   return false;
 }
 
-// Turns what libpng says into what the user is told.
+// "W×H": a PNG's size in pixels as the messages write it.
+std::string size_text(std::uint64_t width, std::uint64_t height) {
+  return std::to_string(width) + "×" + std::to_string(height);
+}
+
+std::string too_large(std::uint64_t width, std::uint64_t height, int max_width, int max_height) {
+  return "размер PNG " + size_text(width, height) + " точек, а нужно не больше " +
+         size_text(max_width, max_height);
+}
+
+// The chunk libpng names at the start of its message ("IDAT: CRC error"), or "".
+std::string chunk_named(const std::string& message) {
+  if (message.size() < 6 || message[4] != ':') return "";
+  for (int i = 0; i < 4; ++i) {
+    const char c = message[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return "";
+  }
+  return message.substr(0, 4);
+}
+
+// Turns what libpng says (English) into what the user is told (Russian only); the chunk it
+// names is kept.
 std::string libpng_refusal(const std::string& message) {
+  const std::string chunk = chunk_named(message);
   if (message.find("CRC") != std::string::npos)
-    return "PNG повреждён: не сходится контрольная сумма (CRC) блока (" + message + ")";
+    return "PNG повреждён: не сходится контрольная сумма" +
+           (chunk.empty() ? std::string() : " блока " + chunk);
   if (message.find("Not enough image data") != std::string::npos ||
       message.find("Truncated") != std::string::npos)
     return "PNG обрывается: данных изображения не хватает";
-  return "PNG повреждён (" + message + ")";
+  if (chunk.empty()) return "PNG повреждён";
+  return "PNG повреждён: ошибка в блоке " + chunk;
 }
 
 // The state of one progressive read; libpng's callbacks fill it.
@@ -151,9 +179,7 @@ void on_info(png_structp png, png_infop info) {
   const png_uint_32 height = png_get_image_height(png, info);
   if (width > static_cast<png_uint_32>(reading->max_width) ||
       height > static_cast<png_uint_32>(reading->max_height)) {
-    reading->error = "картинка " + std::to_string(width) + "x" + std::to_string(height) +
-                     ", а она может быть не больше " + std::to_string(reading->max_width) + "x" +
-                     std::to_string(reading->max_height);
+    reading->error = too_large(width, height, reading->max_width, reading->max_height);
     png_error(png, "too large");
   }
   // Every kind of PNG arrives as 8-bit RGBA rows, in sRGB unless the file says otherwise.
@@ -216,24 +242,22 @@ bool decode_png_colours(const std::vector<std::uint8_t>& file, int max_width, in
   if (!walk_chunks(file, walk, error)) return false;
   if (walk.width > static_cast<std::uint32_t>(max_width) ||
       walk.height > static_cast<std::uint32_t>(max_height)) {
-    error = "картинка " + std::to_string(walk.width) + "x" + std::to_string(walk.height) +
-            ", а она может быть не больше " + std::to_string(max_width) + "x" +
-            std::to_string(max_height);
+    error = too_large(walk.width, walk.height, max_width, max_height);
     return false;
   }
   // Compressed data rarely outgrows what it holds; twice that and 64 KiB is room for any
   // encoder, and more is data past the end of the image.
   if (walk.image_data > 2 * walk.raw_bound + 65536) {
-    error = "в PNG слишком много данных изображения: " + std::to_string(walk.image_data) +
-            " байт сжатых данных для картинки " + std::to_string(walk.width) + "x" +
-            std::to_string(walk.height);
+    error =
+        "в PNG слишком много данных изображения: " + cli::counted(walk.image_data, cli::kBytes) +
+        " сжатых данных для картинки " + size_text(walk.width, walk.height) + " точек";
     return false;
   }
   Reading reading;
   reading.max_width = max_width;
   reading.max_height = max_height;
   if (!read_progressively(file, walk.end, reading)) {
-    error = reading.error.empty() ? "PNG не прочитан: не хватает памяти" : reading.error;
+    error = reading.error.empty() ? "не хватает памяти для чтения PNG" : reading.error;
     return false;
   }
   if (!reading.complete || !reading.last_row_seen) {

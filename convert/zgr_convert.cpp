@@ -10,16 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "locale_text.h"
 #include "png_picture.h"
 #include "program_arguments.h"
 #include "runtime/byte_sink.h"
 #include "runtime/files.h"
+#include "russian_numbers.h"
 
 namespace {
 
@@ -36,39 +37,63 @@ constexpr std::size_t kLargestPng = 4 << 20;
 constexpr const char* kUsage =
     "Использование:\n"
     "  zgr-convert КАРТИНКА ВЫХОД.png [--scale N | --aspect]\n"
-    "      картинку редактора в PNG с палитрой из четырёх цветов, так, как её показывает\n"
-    "      команда «Считывание» (с начала экрана); --scale N увеличивает в N раз (1..16),\n"
-    "      --aspect даёт вид окна редактора 4:3 (5 раз по ширине, 6 раз по высоте)\n"
+    "      преобразует файл картинки в PNG с палитрой из четырёх цветов так, как картинку\n"
+    "      показывает пункт меню «Считывание» (с начала экрана); --scale N увеличивает её\n"
+    "      в N раз (1–16), --aspect даёт вид окна редактора 4:3 (в 5 раз по ширине, в 6 раз\n"
+    "      по высоте)\n"
     "  zgr-convert ВХОД.png КАРТИНКА\n"
-    "      PNG размером до 320x200 (в левый верхний угол) в картинку редактора;\n"
-    "      каждая точка берёт ближайший из четырёх цветов\n"
+    "      преобразует PNG размером до 320×200 точек (в левый верхний угол) в файл\n"
+    "      картинки; каждая точка берёт ближайший из четырёх цветов\n"
     "  zgr-convert --help | --version\n"
-    "Коды возврата: 0 - успех, 1 - ошибка перевода, 2 - неверные аргументы.\n";
+    "Коды возврата: 0\u00A0— успех, 1\u00A0— преобразовать не удалось, 2\u00A0— неверные "
+    "аргументы\n";
+
+// A name the user gave (in the locale's character set), ready to go into a message.
+std::string shown(const std::string& name) {
+  return cli::from_locale_charset(name);
+}
 
 int fail(const std::string& message) {
-  std::cerr << kProgram << ": " << message << "\n";
+  cli::print_in_locale(stderr, std::string(kProgram) + ": " + message + "\n");
   return 1;
 }
 
-int bad_argument(const std::string& argument) {
-  std::cerr << kProgram << ": неизвестный параметр «" << argument << "»\n"
-            << "Подробнее: " << kProgram << " --help\n";
-  return 2;
-}
-
 int bad_usage(const std::string& message) {
-  std::cerr << kProgram << ": " << message << "\n"
-            << "Подробнее: " << kProgram << " --help\n";
+  cli::print_in_locale(
+      stderr, std::string(kProgram) + ": " + message + "\nПодробнее: " + kProgram + " --help\n");
   return 2;
 }
 
-// The system's errors in the user's language, for the few a converter meets.
-std::string describe(int error) {
+int bad_argument(const std::string& argument) {
+  return bad_usage("неизвестный параметр «" + shown(argument) + "»");
+}
+
+// The first directory of the path, from the left, that is missing (ENOENT) or is no directory
+// (ENOTDIR), or "" when none is.
+std::string first_bad_directory(const std::string& path, int error) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string prefix = path.substr(0, slash);
+    struct stat st {};
+    if (::stat(prefix.c_str(), &st) != 0) return errno == ENOENT && error == ENOENT ? prefix : "";
+    if (!S_ISDIR(st.st_mode)) return error == ENOTDIR ? prefix : "";
+  }
+  return "";
+}
+
+// The system's errors in the user's language, for the few a converter meets; `path` is the
+// file the error came from, to name the directory that is missing or is not one.
+std::string describe(int error, const std::string& path) {
   switch (error) {
-    case ENOENT:
-      return "нет такого файла";
-    case ENOTDIR:
-      return "в пути нет такого каталога";
+    case ENOENT: {
+      const std::string missing = first_bad_directory(path, ENOENT);
+      return missing.empty() ? "нет такого файла" : "нет такого каталога «" + shown(missing) + "»";
+    }
+    case ENOTDIR: {
+      const std::string file = first_bad_directory(path, ENOTDIR);
+      return file.empty() ? "часть пути\u00A0— не каталог"
+                          : "часть пути «" + shown(file) + "»\u00A0— не каталог";
+    }
     case EACCES:
     case EPERM:
       return "нет доступа";
@@ -90,12 +115,14 @@ std::string describe(int error) {
     case zgr::rt::kRefusedLink:
       return "запись по символической ссылке другого пользователя в общем каталоге запрещена";
     default:
-      return std::strerror(error);
+      // The system's own text is English: its name (EXDEV, ...) is what can be looked up.
+      if (const char* name = strerrorname_np(error)) return std::string("ошибка системы ") + name;
+      return "ошибка системы " + std::to_string(error);
   }
 }
 
 std::string size_text(std::size_t bytes) {
-  return std::to_string(bytes) + " байт";
+  return cli::counted(bytes, cli::kBytes);
 }
 
 // Reads the input once, and only a plain file of a size the formats can hold: a pipe, a device
@@ -103,7 +130,7 @@ std::string size_text(std::size_t bytes) {
 bool read_input(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    why = describe(errno);
+    why = describe(errno, path);
     return false;
   }
   struct Closer {
@@ -112,7 +139,7 @@ bool read_input(const std::string& path, std::vector<std::uint8_t>& bytes, std::
   } closer{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
-    why = describe(errno);
+    why = describe(errno, path);
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
@@ -125,8 +152,8 @@ bool read_input(const std::string& path, std::vector<std::uint8_t>& bytes, std::
   }
   const std::size_t limit = std::max(kLargestPicture, kLargestPng);
   const auto too_large = [&](std::size_t size) {
-    why = "файл слишком велик (" + size_text(size) + "): файл картинки не больше " +
-          size_text(kLargestPicture) + ", PNG не больше " + size_text(kLargestPng);
+    why = "файл слишком велик (" + size_text(size) + "); предел для файла картинки\u00A0— " +
+          size_text(kLargestPicture) + ", для PNG\u00A0— " + size_text(kLargestPng);
     return false;
   };
   if (static_cast<std::uintmax_t>(st.st_size) > limit)
@@ -137,7 +164,7 @@ bool read_input(const std::string& path, std::vector<std::uint8_t>& bytes, std::
     const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      why = describe(errno);
+      why = describe(errno, path);
       return false;
     }
     if (n == 0) break;
@@ -155,29 +182,30 @@ bool write_replacing(const std::string& path, const std::vector<std::uint8_t>& b
   std::unique_ptr<zgr::rt::ByteSink> sink = zgr::rt::open_replacing_file(path, &error);
   if (sink) error = sink->write(bytes);
   if (sink && error == 0) error = sink->commit();
-  if (error != 0) why = describe(error);
+  if (error != 0) why = describe(error, path);
   return error == 0;
 }
 
 int picture_to_png(const std::vector<std::uint8_t>& file, const std::string& in,
                    const std::string& out, int scale_x, int scale_y) {
   if (file.empty() || file[0] != 0xFD)
-    return fail(in + ": это не файл картинки и не PNG (нет заголовка 0xFD)");
-  if (file.size() < 7) return fail(in + ": файл картинки обрывается на заголовке");
+    return fail(shown(in) + ": это не файл картинки и не PNG (нет заголовка 0xFD)");
+  if (file.size() < 7) return fail(shown(in) + ": файл картинки обрывается на заголовке");
   if (file.size() > kLargestPicture)
-    return fail(in + ": файл картинки слишком велик (" + size_text(file.size()) + ", больше " +
-                size_text(kLargestPicture) + " не бывает)");
+    return fail(shown(in) + ": файл картинки слишком велик (" + size_text(file.size()) +
+                "; предел\u00A0— " + size_text(kLargestPicture) + ")");
   // As the editor's Load shows it: from the start of display memory, whatever offset the
   // header names.
   DisplayMemory screen{};
   if (zgr::rt::load_picture_bytes(screen, file, 0) != 0)
-    return fail(in + ": картинка не загружается");
+    return fail(shown(in) + ": файл картинки не удаётся считать");
 
   std::vector<std::uint8_t> png;
   std::string why;
   if (!zgr::convert::encode_screen_png(screen, scale_x, scale_y, png, why))
-    return fail("PNG не создан: " + why);
-  if (!write_replacing(out, png, why)) return fail("не могу записать " + out + ": " + why);
+    return fail("не удаётся создать PNG: " + why);
+  if (!write_replacing(out, png, why))
+    return fail("не удаётся записать «" + shown(out) + "»: " + why);
   return 0;
 }
 
@@ -187,7 +215,7 @@ int png_to_picture(const std::vector<std::uint8_t>& file, const std::string& in,
   zgr::convert::ColourImage image;
   if (!zgr::convert::decode_png_colours(file, zgr::rt::kScreenWidth, zgr::rt::kScreenHeight, image,
                                         why))
-    return fail(in + ": " + why);
+    return fail(shown(in) + ": " + why);
 
   DisplayMemory screen{};
   for (int y = 0; y < image.height; ++y)
@@ -195,7 +223,7 @@ int png_to_picture(const std::vector<std::uint8_t>& file, const std::string& in,
       zgr::rt::write_pixel(screen, x, y,
                            image.colours[static_cast<std::size_t>(y) * image.width + x]);
   if (!write_replacing(out, zgr::rt::picture_file_bytes(screen), why))
-    return fail("не могу записать " + out + ": " + why);
+    return fail("не удаётся записать «" + shown(out) + "»: " + why);
   return 0;
 }
 
@@ -206,10 +234,10 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") {
-      std::cout << kUsage;
+      cli::print_in_locale(stdout, kUsage);
       return cli::wrote_stdout(kProgram) ? 0 : 1;
     } else if (arg == "--version") {
-      std::cout << kProgram << " " << ZGR_VERSION << "\n";
+      std::printf("%s %s\n", kProgram, ZGR_VERSION);
       return cli::wrote_stdout(kProgram) ? 0 : 1;
     } else if ((arg == "--aspect" || arg == "--scale") && scaled) {
       // The usage offers one or the other; taking the last silently would hide a typing slip.
@@ -224,7 +252,7 @@ int run(int argc, char** argv) {
       errno = 0;
       const long n = std::strtol(argv[++i], &end, 10);
       if (*argv[i] == '\0' || *end != '\0' || errno != 0 || n < 1 || n > 16)
-        return bad_usage("--scale: нужно число от 1 до 16, а не «" + std::string(argv[i]) + "»");
+        return bad_usage("--scale: нужно число от 1 до 16, а не «" + shown(argv[i]) + "»");
       scale_x = scale_y = static_cast<int>(n);
       scaled = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -233,13 +261,13 @@ int run(int argc, char** argv) {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2) return bad_usage("нужны два имени файла: что переводить и куда");
+  if (positional.size() != 2) return bad_usage("нужны два имени файла: что преобразовать и куда");
   const std::string& in = positional[0];
   const std::string& out = positional[1];
 
   std::vector<std::uint8_t> file;
   std::string why;
-  if (!read_input(in, file, why)) return fail("не могу прочитать " + in + ": " + why);
+  if (!read_input(in, file, why)) return fail("не удаётся прочитать «" + shown(in) + "»: " + why);
   if (zgr::convert::looks_like_png(file)) {
     if (scaled) return bad_usage("--scale и --aspect нужны только при записи PNG");
     return png_to_picture(file, in, out);

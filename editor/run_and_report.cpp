@@ -12,9 +12,17 @@
 #include "runtime/runtime.h"
 
 namespace zgr {
+namespace {
 
-int run_and_report(rt::Backend& backend,
-                   const std::function<void(rt::Runtime&, Editor&)>& prepare) {
+void print_as_is(std::FILE* to, const std::string& utf8) {
+  std::fputs(utf8.c_str(), to);
+}
+
+}  // namespace
+
+int run_and_report(rt::Backend& backend, const std::function<void(rt::Runtime&, Editor&)>& prepare,
+                   ReportPrint print) {
+  if (!print) print = print_as_is;
   try {
     // The runtime and the editor are large (five screen banks and scratch images): keep them
     // off the stack.
@@ -27,14 +35,14 @@ int run_and_report(rt::Backend& backend,
   } catch (const rt::FatalFailure& failure) {
     // A failure inside the error handler itself: the runtime's own final report.
     const std::string message = cp866::to_utf8(error_message(failure.number));
-    std::fprintf(stderr, "zgr: сбой %d («%s») при выводе сообщения о сбое; редактор остановлен\n",
-                 failure.number, message.c_str());
+    print(stderr, "zgr: сбой " + std::to_string(failure.number) + " («" + message +
+                      "») при выводе сообщения о сбое; редактор остановлен\n");
     return 1;
   } catch (const std::bad_alloc&) {
-    std::fputs("zgr: не хватает памяти; редактор остановлен\n", stderr);
+    print(stderr, "zgr: не хватает памяти; редактор остановлен\n");
     return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zgr: внутренняя ошибка (%s); редактор остановлен\n", e.what());
+    print(stderr, std::string("zgr: внутренняя ошибка (") + e.what() + "); редактор остановлен\n");
     return 1;
   }
   return 0;

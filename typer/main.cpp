@@ -31,8 +31,8 @@ constexpr const char* kUsage =
     "  Tab     переключить латинские/русские буквы\n"
     "  Enter   звук падения включить или выключить\n"
     "  Space   пауза\n"
-    "  Esc     выход (Y или Н — да)\n"
-    "  Ctrl+Z  приостановить игру (fg — продолжить)\n"
+    "  Esc     выход (Y или Н\u00A0— да)\n"
+    "  Ctrl+Z  приостановить игру (fg\u00A0— продолжить)\n"
     "  Ctrl+C  прервать игру сразу\n"
     "\n"
     "Параметры:\n"
@@ -78,7 +78,7 @@ int play(const Choices& choices, std::unique_ptr<typer::ResultsStore>& store) {
   std::string error;
   auto terminal = typer::TerminalDevice::open({}, error);
   if (!terminal) {
-    typer::print(stderr, "typer: " + error + "\n");
+    cli::print_in_locale(stderr, "typer: " + error + "\n");
     return 1;
   }
   terminal->set_tone_output(&tone);
@@ -94,14 +94,15 @@ int play(const Choices& choices, std::unique_ptr<typer::ResultsStore>& store) {
 }
 
 void print_notes(const typer::ResultsStore& store) {
-  for (const std::string& note : store.notes()) typer::print(stderr, "typer: " + note + "\n");
+  for (const std::string& note : store.notes())
+    cli::print_in_locale(stderr, "typer: " + note + "\n");
 }
 
 int show_stats() {
   typer::ResultsStore store(typer::ResultsStore::Mode::Look);
   const auto history = store.read_history();
   const std::string where = store.folder().empty() ? "" : store.folder().file("history");
-  typer::print(stdout, typer::stats_report(history, where, typer::locale_is_utf8()));
+  cli::print_in_locale(stdout, typer::stats_report(history, where, cli::locale_is_utf8()));
   print_notes(store);
   return 0;
 }
@@ -116,9 +117,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
   Choices choices = choose(argc, argv);
-  if (const int code =
-          cli::answer_arguments(static_cast<int>(choices.rest.size()) - 1, choices.rest.data(),
-                                {"typer", TYPER_VERSION, kUsage}, typer::print);
+  if (const int code = cli::answer_arguments(static_cast<int>(choices.rest.size()) - 1,
+                                             choices.rest.data(), {"typer", TYPER_VERSION, kUsage});
       code >= 0)
     return code;
   if (choices.stats) return show_stats();
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   const int code = play(choices, store);
   // The terminal is the shell's again: the run's summary and what went wrong with the keeping.
   if (store && !typer::ended_by_signal()) {
-    typer::print(stdout, typer::session_summary(store->session()));
+    cli::print_in_locale(stdout, typer::session_summary(store->session()));
     std::fflush(stdout);
     print_notes(*store);
   }

@@ -10,6 +10,7 @@ source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+nb=$(printf '\302\240')  # the no-break space of the messages: before a dash, inside numbers
 refuses() {  # description, output file that must not appear, command that must fail
   local what=$1 out=$2; shift 2
   if "$@" 2>err.txt; then echo "FAIL $what: exit 0"; failures=$((failures + 1)); return; fi
@@ -105,23 +106,36 @@ rejects 1 "слишком велик" out.png "$convert" sparse.zgr out.png
 picture_bytes 0 65535 full.zgr
 check "a 65543-byte picture file (the largest) converts" "$convert" full.zgr full.png
 head -c 70000 /dev/zero | tr '\0' 'U' | cat full.zgr - >over.zgr
-rejects 1 "слишком велик" out.png "$convert" over.zgr out.png
+rejects 1 "over.zgr: файл картинки слишком велик (135${nb}543${nb}байта; предел${nb}— 65${nb}543${nb}байта)" \
+  out.png "$convert" over.zgr out.png
 # Each hostile PNG and the words its refusal must hold.
 while read -r kind message; do
   make_png "$kind" "$kind.png"
   rejects 1 "$message" out.zgr "$convert" "$kind.png" out.zgr
 done <<'END'
 bomb слишком много данных изображения
-crc CRC
+crc PNG повреждён: не сходится контрольная сумма блока IDAT
 cut обрывается
 short не хватает
-wide 321x1
+wide размер PNG 321×1 точек, а нужно не больше 320×200
 END
 make_png trailing trailing.png
 check "a PNG with a little deflated data past its image converts" "$convert" trailing.png t.zgr
 check "... to the one magenta pixel" test "$(od -An -tx1 -j7 -N1 t.zgr | tr -d ' ')" = 80
 mkdir -m 555 locked
-[ "$(id -u)" -eq 0 ] || rejects 1 "не могу записать" locked/out.png "$convert" pic.zgr locked/out.png
+[ "$(id -u)" -eq 0 ] || rejects 1 "не удаётся записать «locked/out.png»: нет доступа" locked/out.png "$convert" pic.zgr locked/out.png
+# Where a path goes wrong: no such file, no such directory, a file where a directory should be;
+# reading and writing alike.
+touch plain
+while read -r in out words; do
+  rejects 1 "${words//_/$nb}" "$out" "$convert" "$in" "$out"
+done <<'END'
+missing.zgr out.png не удаётся прочитать «missing.zgr»: нет такого файла
+nodir/in.zgr out.png не удаётся прочитать «nodir/in.zgr»: нет такого каталога «nodir»
+plain/in.zgr out.png не удаётся прочитать «plain/in.zgr»: часть пути «plain»_— не каталог
+pic.zgr nodir/sub/out.png не удаётся записать «nodir/sub/out.png»: нет такого каталога «nodir»
+pic.zgr plain/out.png не удаётся записать «plain/out.png»: часть пути «plain»_— не каталог
+END
 
 # Another user's symbolic link in a directory everyone may write (mode 1777, as /tmp) is not
 # followed: the file it names stays as it was.

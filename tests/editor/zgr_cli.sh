@@ -30,19 +30,24 @@ run --version
 [ "$(cat "$work/out")" = "zgr $version" ] || fail "--version: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "--version wrote to stderr"
 
-# Each case: the arguments, then the one named as refused (the first not understood).
-while read -r refused args; do
+# Each case: what is refused (an unknown option, or a word where zgr takes none: a picture is
+# opened from the menu), the one named as refused (the first not understood), the arguments.
+while read -r kind refused args; do
   read -r -a argv <<<"$args"
   run "${argv[@]}"
   [ "$rc" -eq 2 ] || fail "${argv[*]}: status $rc"
-  printf 'zgr: неизвестный параметр «%s»\nПодробнее: zgr --help\n' "$refused" >"$work/want"
+  case $kind in
+    option) printf 'zgr: неизвестный параметр «%s»\n' "$refused" ;;
+    extra) printf 'zgr: лишний аргумент «%s»: картинку открывает пункт меню «Считывание»\n' "$refused" ;;
+  esac >"$work/want"
+  echo "Подробнее: zgr --help" >>"$work/want"
   diff "$work/want" "$work/err" >/dev/null || fail "${argv[*]}: $(cat "$work/err")"
   [ ! -s "$work/out" ] || fail "${argv[*]}: output on stdout"
 done <<'CASES'
--h -h
-picture.zgr picture.zgr
---more --help --more
-x --version x
---Help --Help
+option -h -h
+extra picture.zgr picture.zgr
+option --more --help --more
+extra x --version x
+option --Help --Help
 CASES
 echo "zgr --help, --version and refused arguments: all checks passed"

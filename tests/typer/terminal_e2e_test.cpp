@@ -354,6 +354,8 @@ TEST(TerminalEndToEnd, ATooSmallWindowGetsAMessageAndTheGameGoesOnWhenLarger) {
   Tmux t("small");
   t.start(kTyper, 60, 20);
   ASSERT_TRUE(t.wait_for_text("Окно терминала слишком мало")) << t.capture();
+  EXPECT_NE(t.capture().find("игра продолжится после нажатия клавиши"), std::string::npos)
+      << t.capture();
   t.keys("a");  // dropped while the window is too small
   t.tmux("resize-window -x 80 -y 25");
   expect_start_screen(t);
@@ -454,7 +456,7 @@ TEST(TerminalEndToEnd, AnUnknownTerminalTypeGetsAClearMessage) {
   Tmux t("unknown");
   t.start("TERM=no-such-terminal " + kTyper);
   ASSERT_TRUE(t.wait_for_text("rc=1")) << t.capture();
-  EXPECT_NE(t.capture().find("неизвестный тип терминала"), std::string::npos) << t.capture();
+  EXPECT_NE(t.capture().find("неизвестный тип терминала «TERM=no-such-terminal»"), std::string::npos) << t.capture();
   t.expect_usable_terminal();
 }
 
@@ -487,7 +489,8 @@ TEST(Terminal, HelpVersionAndRefusedArguments) {
        ""},
       {"--version", 0, "typer " TYPER_VERSION "\n", ""},
       {"-h", 2, "", "typer: неизвестный параметр «-h»\nПодробнее: typer --help\n"},
-      {"''", 2, "", "typer: неизвестный параметр «»\nПодробнее: typer --help\n"},
+      {"''", 2, "", "typer: лишний аргумент «»\nПодробнее: typer --help\n"},
+      {"best.txt", 2, "", "typer: лишний аргумент «best.txt»\nПодробнее: typer --help\n"},
       {"--help --bogus", 2, "", "typer: неизвестный параметр «--bogus»\nПодробнее: typer --help\n"},
       {"--version=2", 2, "",
        "typer: неизвестный параметр «--version=2»\nПодробнее: typer --help\n"},

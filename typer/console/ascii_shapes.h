@@ -28,6 +28,8 @@ constexpr char32_t nearest_ascii(char32_t c) {
       return U'#';
     case 0x00A0:  // no-break space
       return U' ';
+    case 0x00D7:  // × (80×25)
+      return U'x';
     default:
       break;
   }

@@ -192,20 +192,20 @@ namespace {
 // Whether the game can run here at all, before anything of the terminal is touched.
 bool can_take_terminal(int in_fd, int out_fd, std::string& error) {
   if (!isatty(out_fd)) {
-    error = "вывод направлен не в терминал; запустите игру в окне терминала.";
+    error = "вывод направлен не в терминал: запустите игру в окне терминала";
     return false;
   }
   if (!isatty(in_fd)) {
-    error = "ввод идёт не с терминала; запустите игру в окне терминала.";
+    error = "ввод идёт не с терминала: запустите игру в окне терминала";
     return false;
   }
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    error = "не задан тип терминала (переменная TERM).";
+    error = "не задан тип терминала (переменная TERM)";
     return false;
   }
   if (g_terminal_taken) {
-    error = "терминал уже занят.";
+    error = "терминал уже занят";
     return false;
   }
   return true;
@@ -258,11 +258,11 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   impl->out_fd = out_fd;
   impl->own_process = options.own_process;
   if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = "не удалось создать канал ожидания.";
+    error = "не удаётся создать канал ожидания";
     return nullptr;
   }
   if (tcgetattr(in_fd, &g_saved_tty) != 0) {
-    error = "не удалось прочитать режим терминала.";
+    error = "не удаётся прочитать режим терминала";
     return nullptr;
   }
   g_tty_fd = in_fd;
@@ -274,15 +274,15 @@ std::unique_ptr<TerminalDevice> TerminalDevice::open(const Options& options, std
   // Curses reports an unknown terminal on stderr, which is still the user's terminal here.
   impl->screen = newterm(nullptr, options.out, options.in);
   if (impl->screen == nullptr) {
-    error = std::string("неизвестный тип терминала TERM=\"") + term +
-            "\"; попробуйте TERM=xterm-256color.";
+    error = std::string("неизвестный тип терминала «TERM=") + term +
+            "»; попробуйте TERM=xterm-256color";
     return nullptr;
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
   if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
     endwin();
     delscreen(impl->screen);
-    error = std::string("терминал TERM=\"") + term + "\" не умеет ставить курсор.";
+    error = std::string("терминал «TERM=") + term + "» не поддерживает перемещение курсора";
     return nullptr;
   }
   g_terminal_taken = true;

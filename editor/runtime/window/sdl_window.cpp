@@ -74,8 +74,8 @@ bool refuse_invisible_driver(const WindowOptions& options, std::string& error) {
   if (!display && !wayland)
     error += " (не заданы ни DISPLAY, ни WAYLAND_DISPLAY)";
   else
-    error += " (SDL не достучался до «" + std::string(display ? display : wayland) +
-             "» и выбрал свой невидимый драйвер «" + std::string(name) + "»)";
+    error += " (не удалось подключиться к дисплею «" + std::string(display ? display : wayland) +
+             "»; SDL выбрал невидимый драйвер «" + std::string(name) + "»)";
   return true;
 }
 
@@ -105,7 +105,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL не запустился: ") + SDL_GetError();
+    error = std::string("сбой SDL при запуске (") + SDL_GetError() + ")";
     return false;
   }
   sdl_started_ = true;
@@ -114,14 +114,14 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   if (!create_window(options.title, error)) return false;
   create_renderer(probe);
   if (!renderer_) {
-    error = std::string("в окне нельзя рисовать: ") + SDL_GetError();
+    error = std::string("в окне не удаётся рисовать (") + SDL_GetError() + ")";
     return false;
   }
   SDL_RendererInfo info;
   has_targets_ =
       SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   if (!make_picture_texture()) {
-    error = std::string("в окне нельзя рисовать: ") + SDL_GetError();
+    error = std::string("в окне не удаётся рисовать (") + SDL_GetError() + ")";
     return false;
   }
   read_refresh_rate();
@@ -138,7 +138,7 @@ bool SdlWindow::create_window(const std::string& title, std::string& error) {
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
-    error = std::string("SDL не создал окно: ") + SDL_GetError();
+    error = std::string("сбой SDL при создании окна (") + SDL_GetError() + ")";
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
