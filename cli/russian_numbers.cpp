@@ -7,7 +7,7 @@ std::string grouped(std::uint64_t n) {
   if (digits.size() < 5) return digits;
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u00A0";
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u202F";
     out += digits[i];
   }
   return out;

@@ -17,8 +17,8 @@ struct Forms {
 
 inline constexpr Forms kBytes{"байт", "байта", "байт"};
 
-// The digits of n; from five digits on, groups of three are parted by no-break spaces (U+00A0),
-// as Russian typography has it («4096», «16 392», «4 194 304»).
+// The digits of n; from five digits on, groups of three are parted by narrow no-break spaces
+// (U+202F), as Russian typography has it («4096», «16 392», «4 194 304»).
 std::string grouped(std::uint64_t n);
 
 // The form of the noun that follows n.

@@ -11,7 +11,8 @@
 namespace cli {
 namespace {
 
-constexpr const char* kNb = "\u00A0";
+constexpr const char* kNb = "\u00A0";     // before the noun
+constexpr const char* kThin = "\u202F";  // between groups of digits
 
 TEST(RussianNumbers, TheNounTakesTheFormItsNumberAsks) {
   const Forms files{"файл", "файла", "файлов"};
@@ -34,12 +35,12 @@ TEST(RussianNumbers, BigNumbersAreGroupedByThreeWithNoBreakSpaces) {
   } cases[] = {
       {0, "0"},
       {4096, "4096"},  // four digits stay together
-      {16392, std::string("16") + kNb + "392"},
-      {100000, std::string("100") + kNb + "000"},
-      {4194304, std::string("4") + kNb + "194" + kNb + "304"},
+      {16392, std::string("16") + kThin + "392"},
+      {100000, std::string("100") + kThin + "000"},
+      {4194304, std::string("4") + kThin + "194" + kThin + "304"},
   };
   for (const auto& c : cases) EXPECT_EQ(grouped(c.n), c.text) << c.n;
-  EXPECT_EQ(counted(70002, kBytes), std::string("70") + kNb + "002" + kNb + "байта");
+  EXPECT_EQ(counted(70002, kBytes), std::string("70") + kThin + "002" + kNb + "байта");
   EXPECT_EQ(counted(1, kBytes), std::string("1") + kNb + "байт");
 }
 

@@ -10,7 +10,8 @@ source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-nb=$(printf '\302\240')  # the no-break space of the messages: before a dash, inside numbers
+nb=$(printf '\302\240')       # the no-break space before a dash and before a number's noun
+thin=$(printf '\342\200\257')  # the narrow no-break space between groups of digits
 refuses() {  # description, output file that must not appear, command that must fail
   local what=$1 out=$2; shift 2
   if "$@" 2>err.txt; then echo "FAIL $what: exit 0"; failures=$((failures + 1)); return; fi
@@ -106,7 +107,7 @@ rejects 1 "слишком велик" out.png "$convert" sparse.zgr out.png
 picture_bytes 0 65535 full.zgr
 check "a 65543-byte picture file (the largest) converts" "$convert" full.zgr full.png
 head -c 70000 /dev/zero | tr '\0' 'U' | cat full.zgr - >over.zgr
-rejects 1 "over.zgr: файл картинки слишком велик (135${nb}543${nb}байта; предел${nb}— 65${nb}543${nb}байта)" \
+rejects 1 "over.zgr: файл картинки слишком велик (135${thin}543${nb}байта; предел${nb}— 65${thin}543${nb}байта)" \
   out.png "$convert" over.zgr out.png
 # Each hostile PNG and the words its refusal must hold.
 while read -r kind message; do
