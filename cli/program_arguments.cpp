@@ -1,26 +1,14 @@
 #include "program_arguments.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "system_errors.h"
 
 namespace cli {
 namespace {
 
 std::string why_not_written(int error) {
-  switch (error) {
-    case ENOSPC:
-      return "на устройстве нет места";
-    case EDQUOT:
-      return "превышена дисковая квота";
-    case EPIPE:
-      return "канал закрыт с другого конца";
-    case EBADF:
-      return "стандартный вывод закрыт";
-    case EIO:
-      return "ошибка ввода-вывода";
-    default:
-      return std::strerror(error);
-  }
+  return error == EBADF ? "стандартный вывод закрыт" : system_error_text(error);
 }
 
 // An option the program does not know, or a word where it takes none.

@@ -26,8 +26,7 @@ void print_as_is(std::FILE* to, const std::string& utf8);
 // The exit status when the arguments were answered: 0 for --help or --version, 1 when their
 // answer could not be written (a full disk, a closed output), 2 for anything else (after the
 // message on standard error). -1 when there are none and the program goes on.
-int answer_arguments(int argc, char** argv, const Program& program,
-                     Print print = print_in_locale);
+int answer_arguments(int argc, char** argv, const Program& program, Print print = print_in_locale);
 
 // Flushes standard output (what went through stdout or std::cout); false, after a message on
 // standard error that names `program`, when any of it did not get there.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -21,6 +20,7 @@
 #include "runtime/byte_sink.h"
 #include "runtime/files.h"
 #include "russian_numbers.h"
+#include "system_errors.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ std::string first_bad_directory(const std::string& path, int error) {
   return "";
 }
 
-// The system's errors in the user's language, for the few a converter meets; `path` is the
-// file the error came from, to name the directory that is missing or is not one.
+// The system's errors in the user's words; `path` is the file the error came from, to name the
+// directory that is missing or is not one.
 std::string describe(int error, const std::string& path) {
   switch (error) {
     case ENOENT: {
@@ -94,30 +94,12 @@ std::string describe(int error, const std::string& path) {
       return file.empty() ? "часть пути\u00A0— не каталог"
                           : "часть пути «" + shown(file) + "»\u00A0— не каталог";
     }
-    case EACCES:
-    case EPERM:
-      return "нет доступа";
-    case EISDIR:
-      return "это каталог";
-    case ENOSPC:
-    case EDQUOT:
-      return "диск заполнен";
-    case EROFS:
-      return "файловая система только для чтения";
-    case EIO:
-      return "ошибка ввода-вывода";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    case ELOOP:
-      return "слишком много символических ссылок";
     case EBUSY:
       return "файл занят: его записывает другая программа";
     case zgr::rt::kRefusedLink:
       return "запись по символической ссылке другого пользователя в общем каталоге запрещена";
     default:
-      // The system's own text is English: its name (EXDEV, ...) is what can be looked up.
-      if (const char* name = strerrorname_np(error)) return std::string("ошибка системы ") + name;
-      return "ошибка системы " + std::to_string(error);
+      return cli::system_error_text(error);
   }
 }
 

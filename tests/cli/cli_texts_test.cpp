@@ -1,17 +1,20 @@
-// What every program says alike: numbers and their nouns in Russian, and the refusals of the
-// command line (an unknown option, a word where the program takes none).
+// What every program says alike: numbers and their nouns in Russian, the system's errors in
+// Russian words, and the refusals of the command line (an unknown option, a word where the
+// program takes none).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "program_arguments.h"
 #include "russian_numbers.h"
+#include "system_errors.h"
 
 namespace cli {
 namespace {
 
-constexpr const char* kNb = "\u00A0";     // before the noun
+constexpr const char* kNb = "\u00A0";    // before the noun
 constexpr const char* kThin = "\u202F";  // between groups of digits
 
 TEST(RussianNumbers, TheNounTakesTheFormItsNumberAsks) {
@@ -42,6 +45,20 @@ TEST(RussianNumbers, BigNumbersAreGroupedByThreeWithNoBreakSpaces) {
   for (const auto& c : cases) EXPECT_EQ(grouped(c.n), c.text) << c.n;
   EXPECT_EQ(counted(70002, kBytes), std::string("70") + kThin + "002" + kNb + "байта");
   EXPECT_EQ(counted(1, kBytes), std::string("1") + kNb + "байт");
+}
+
+// The C library's texts are English: every error is told in Russian words or by its name.
+TEST(SystemErrors, NoneIsToldInTheCLibrarysEnglish) {
+  for (int error = 1; error < 134; ++error) {
+    const std::string text = system_error_text(error);
+    int lower_run = 0;
+    for (char c : text) {
+      lower_run = (c >= 'a' && c <= 'z') ? lower_run + 1 : 0;
+      ASSERT_LT(lower_run, 3) << error << ": " << text;
+    }
+  }
+  EXPECT_EQ(system_error_text(ENOSPC), "диск заполнен");
+  EXPECT_EQ(system_error_text(EXDEV), "ошибка системы EXDEV");
 }
 
 std::string g_said;
