@@ -265,6 +265,6 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     return fail("не хватает памяти");
   } catch (const std::exception& e) {
-    return fail(std::string("внутренняя ошибка: ") + e.what());
+    return fail(std::string("внутренняя ошибка (") + e.what() + ")");
   }
 }
