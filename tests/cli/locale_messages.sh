@@ -60,7 +60,7 @@ each_message() {  # LOCALE CHARSET
   says "$1" "$2" err "typer: лишний аргумент «x»
 Подробнее: typer --help" "$typer" x
   says "$1" "$2" err "typer: вывод направлен не в терминал: запустите игру в окне терминала" "$typer"
-  says "$1" "$2" out1 "Использование: typer [--help | --version]" "$typer" --help
+  says "$1" "$2" out1 "Использование: typer [--random] [--no-save] | --stats | --help | --version" "$typer" --help
 }
 
 each_message ru_RU.KOI8-R KOI8-R
