@@ -18,6 +18,7 @@
 #include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
 #include "runtime/window/window_icon.h"
+#include "runtime/window/x11_quirks.h"
 
 namespace zgr::rt::window {
 namespace {
@@ -104,6 +105,7 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   if (!options.allow_invisible_display && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe.start();
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  tolerate_late_wakeups();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("сбой SDL при запуске (") + SDL_GetError() + ")";
     return false;
