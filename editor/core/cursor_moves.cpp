@@ -1,5 +1,7 @@
 #include "core/cursor_moves.h"
 
+#include "core/undo_steps.h"
+
 namespace zgr {
 
 void leave_point(Editor& ed) {
@@ -40,7 +42,7 @@ void bind_cursor_moves(Editor& ed) {
       {trap::kUp, 0, -1},    {trap::kLeft, -1, 0}, {trap::kRight, 1, 0}, {trap::kDown, 0, 1},
       {trap::kHome, -1, -1}, {trap::kEnd, -1, 1},  {trap::kPgUp, 1, -1}, {trap::kPgDn, 1, 1}};
   for (const Move& m : kMoves) ed.rt.keys.bind(m.trap, [&ed, m] { move_cursor(ed, m.dx, m.dy); });
-  ed.rt.keys.bind(trap::kKeypad5, [&ed] { switch_pen(ed); });
+  ed.rt.keys.bind(trap::kKeypad5, [&ed] { switch_pen_step(ed); });
 }
 
 }  // namespace zgr

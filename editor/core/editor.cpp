@@ -69,6 +69,7 @@ void Editor::hold_menu_keys() {
 }
 
 void Editor::poll_key() {
+  if (before_poll) before_poll();
   state.last_key = rt.keys.INKEY();
 }
 

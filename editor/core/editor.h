@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "core/undo_history.h"
 #include "runtime/runtime.h"
 
 namespace zgr {
@@ -62,6 +64,14 @@ struct PaintMenuState {
   rt::ImageBuffer paint_strip{rt::ImageBuffer::bytes_for(320, 30)};
 };
 
+// Undo and redo of every bank's picture (core/undo_steps.h records and replays them).
+struct PictureHistory {
+  std::array<UndoHistory, 6> bank;  // index 1..5 (entry 0 unused)
+  // Drawing mode has changed the picture since its last step (a stroke or a line under way).
+  bool open_changes = false;
+  rt::DisplayMemory scratch{};  // the picture being compared, kept off the stack
+};
+
 class Editor {
  public:
   explicit Editor(rt::Runtime& runtime);
@@ -95,11 +105,16 @@ class Editor {
 
   PaintMenuState paint_menu;
 
+  PictureHistory history;
+
   // Where zgr.typ and zgr.scr are looked for after the current directory.
   std::vector<std::string> data_dirs;
 
   // Name of the key loop that is polling, as the headless harness reports it.
   std::string_view waiting_loop = "startup";
+
+  // Runs before every key poll: start-up sets it to show the status line (text/status_line.h).
+  std::function<void()> before_poll;
 
   // Shared helpers of drawing and menu mode.
   // The cursor point in colour 3, or 0 when under_colour is 3; reads nothing.

@@ -2,6 +2,7 @@
 
 #include "core/item_frame.h"
 #include "core/panel_layout.h"
+#include "core/undo_steps.h"
 #include "runtime/display_memory.h"
 #include "text/font.h"
 #include "text/line_input.h"
@@ -73,7 +74,10 @@ Next save_picture(Editor& ed) {
   EditorState& s = ed.state;
   // The file holds the picture alone: the cursor point gets its own colour back first.
   ed.gfx.PSET(s.cursor_x, s.cursor_y, s.under_colour);
+  record_screen(ed);
+  const unsigned long failures_before = ed.rt.failures.raised_count();
   ed.rt.files.BSAVE(name, 0, rt::kDisplayBytes);
+  if (ed.rt.failures.raised_count() == failures_before) mark_saved(ed);
   return Next::Drawing;
 }
 
@@ -88,10 +92,13 @@ Next load_picture(Editor& ed) {
   const unsigned long failures_before = ed.rt.failures.raised_count();
   ed.rt.files.BLOAD(name, 0);
   // After a failed load the old picture is still there, and so is the colour under its mark.
-  if (ed.rt.failures.raised_count() == failures_before)
+  if (ed.rt.failures.raised_count() == failures_before) {
     s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
-  else
+    record_screen(ed);  // a load is a step, and the picture as the file holds it
+    mark_saved(ed);
+  } else {
     ed.gfx.PSET(s.cursor_x, s.cursor_y, mark);
+  }
   return Next::Drawing;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/text_typing.h"
+#include "core/undo_steps.h"
 #include "modes/menu.h"
 #include "runtime/key_texts.h"
 #include "text/choosers.h"
@@ -19,7 +20,16 @@ bool act_on_key(Editor& ed, Next& next) {
   const bool single = key.size() == 1;
   const bool text = s.text_mode;
 
-  if (key == rt::key::kEnter) switch_pen(ed);  // Enter does what keypad 5 does
+  if (const std::optional<UndoWay> way = undo_key(ed)) {
+    undo_in_drawing(ed, *way);
+    return false;
+  }
+  // Each key is one step, except that a line's second Space joins its first, and the pen
+  // switch (Enter, as keypad 5) makes its own: a stroke is one step from pen down to pen up.
+  const auto line_goes_on = [&] { return !text && key == rt::key::kSpace && s.line_pending; };
+  if (key != rt::key::kEnter && !line_goes_on()) mark_step(ed);
+
+  if (key == rt::key::kEnter) switch_pen_step(ed);  // Enter does what keypad 5 does
   if (key == rt::key::kEsc) {
     next = show_panel(ed);
     return true;
@@ -39,6 +49,7 @@ bool act_on_key(Editor& ed, Next& next) {
   if (text && key == rt::key::kBackspace) step_back(ed);
   if (!text && key == rt::key::kSpace) line_point(ed);
   if (single && code == '-') cancel_line(ed);
+  if (key != rt::key::kEnter && !line_goes_on()) mark_step(ed);
   return false;
 }
 
@@ -48,10 +59,12 @@ Next enter_drawing_mode(Editor& ed) {
   bind_cursor_moves(ed);
   ed.rt.keys.bind(trap::kCtrl, [&ed] { colour_chooser(ed); });
   ed.rt.keys.bind(trap::kAlt, [&ed] { step_chooser(ed); });
+  mark_step(ed);  // what the command or tool that ended here changed
   ed.mark_cursor();
 
   LoopName name(ed, "drawing");
   for (;;) {
+    note_open_changes(ed);
     ed.poll_key();
     ed.enable_editor_keys();
     ed.hold_editor_keys();

@@ -1,6 +1,7 @@
 #include "modes/menu.h"
 
 #include "core/panel_layout.h"
+#include "core/undo_steps.h"
 #include "runtime/key_texts.h"
 #include "text/help_page.h"
 #include "text/prompts.h"
@@ -35,6 +36,7 @@ Next menu_loop(Editor& ed) {
     ed.enable_menu_keys();
     ed.hold_menu_keys();
     if (s.last_key.empty()) continue;
+    if (const std::optional<UndoWay> way = undo_key(ed)) undo_in_menu(ed, *way);
     if (s.last_key == rt::key::kEnter) {
       switch (s.menu_item) {
         case kItemClear:

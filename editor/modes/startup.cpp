@@ -2,6 +2,7 @@
 
 #include "core/data_files.h"
 #include "core/panel_layout.h"
+#include "core/undo_steps.h"
 #include "cp866.h"
 #include "files/error_handler.h"
 #include "modes/menu.h"
@@ -81,6 +82,8 @@ void start_up(Editor& ed) {
   k.define_key(trap::kCtrl, 0, rt::scan::kCtrl);
   k.define_key(trap::kAlt, 0, rt::scan::kAlt);
   for (int bank = 1; bank <= 5; ++bank) k.bind(bank, [&ed, bank] { switch_bank(ed, bank); });
+  // Undo starts from the pictures as they are now: the first picture and four blank ones.
+  start_histories(ed);
   // Editor::run goes on into menu mode through open_menu.
 }
 

@@ -1,6 +1,6 @@
 // key_texts.h -- the texts INKEY gives for the keys the editor compares whole (Esc, Enter,
-// Backspace, Space), the test of a letter key and the answers to a (Y/N)? question. Used by every
-// editor loop and its tests.
+// Backspace, Space, Ctrl+Z, Ctrl+Y), the test of a letter key and the answers to a (Y/N)?
+// question. Used by every editor loop and its tests.
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,9 @@ inline constexpr std::string_view kEsc = "\x1b";
 inline constexpr std::string_view kEnter = "\r";
 inline constexpr std::string_view kBackspace = "\b";
 inline constexpr std::string_view kSpace = " ";
+// Control codes, the same in every layout: Ctrl+Z (also with Shift) and Ctrl+Y.
+inline constexpr std::string_view kCtrlZ = "\x1a";
+inline constexpr std::string_view kCtrlY = "\x19";
 
 // True when `key` is the letter `lower` (a..z) or its capital, as typed in the Latin layout.
 constexpr bool is_letter(std::string_view key, char lower) {

@@ -103,6 +103,7 @@ std::string Keyboard::INKEY() {
     const BufferedKey key = buffer_.front();
     buffer_.pop_front();
     activity_ = true;
+    last_key_shift_ = key.shift;
     if (key.character != 0) return std::string(1, static_cast<char>(key.character));
     return std::string{'\0', static_cast<char>(key.code)};
   }
@@ -243,7 +244,7 @@ void Keyboard::buffer_key(const KeyEvent& event) {
                                        : event.plain_character;
     }
   }
-  BufferedKey key{character, 0};
+  BufferedKey key{character, 0, program};
   if (character == 0) {
     if (event.scan == 0) return;
     const std::optional<std::uint8_t> code = extended_code(event.scan, program);

@@ -76,6 +76,9 @@ class Keyboard : public KeySink {
 
   // The shift byte the program sees (a swallowed Ctrl or Alt press never reaches it).
   std::uint8_t shift_state() const;
+  // The shift byte the program saw when the key INKEY returned last was pressed: Ctrl+Z and
+  // Ctrl+Shift+Z give the same character.
+  std::uint8_t last_key_shift() const { return last_key_shift_; }
 
   // KeySink: the back end's events.
   void on_key(const KeyEvent& event) override;
@@ -93,7 +96,7 @@ class Keyboard : public KeySink {
     std::function<void()> handler;
   };
   struct BufferedKey {
-    std::uint8_t character, code;
+    std::uint8_t character, code, shift;
   };
 
   Trap& trap_at(int trap);
@@ -112,8 +115,9 @@ class Keyboard : public KeySink {
   std::array<Trap, kTraps + 1> traps_{};  // index 0 unused
   std::deque<BufferedKey> buffer_;
   std::uint8_t physical_shift_ = 0;  // flags of the latest event
-  std::uint8_t hidden_ = 0;          // Ctrl and Alt bits of swallowed presses still held
-  int lone_trap_ = 0;                // lone modifier trap whose press is held undecided
+  std::uint8_t last_key_shift_ = 0;
+  std::uint8_t hidden_ = 0;  // Ctrl and Alt bits of swallowed presses still held
+  int lone_trap_ = 0;        // lone modifier trap whose press is held undecided
   std::uint8_t lone_scan_ = 0, lone_bit_ = 0;
   bool close_requested_ = false;
   bool activity_ = false;

@@ -1,5 +1,6 @@
 #include "tools/block_tool.h"
 
+#include "core/undo_steps.h"
 #include "runtime/key_texts.h"
 #include "tools/mirroring.h"
 #include "tools/tool_images.h"
@@ -150,6 +151,7 @@ void move_and_stamp(Editor& ed) {
       if (!rt::key::is_letter(key, stamp.key)) continue;
       toggle_block_marker(ed);
       put_block_rect(ed, ed.block_image, stamp.action);
+      record_screen(ed);  // each stamp is a step of its own
       toggle_block_marker(ed);
     }
     if (rt::key::is_letter(key, 'v')) mirror_vertical(ed);

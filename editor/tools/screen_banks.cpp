@@ -1,5 +1,6 @@
 #include "tools/screen_banks.h"
 
+#include "core/undo_steps.h"
 #include "tools/tool_images.h"
 
 namespace zgr {
@@ -28,6 +29,7 @@ void switch_bank(Editor& ed, int bank) {
   EditorState& s = ed.state;
   if (ed.block.taken) toggle_block_marker(ed);
   save_current_bank(ed);
+  record_screen(ed);  // the bank left: its picture, without mark or marker, is on the screen
   s.current_bank = bank;
   ed.gfx.PUT(0, 0, ed.bank_image[bank], rt::PutAction::Pset);
   s.under_colour = ed.gfx.POINT(s.cursor_x, s.cursor_y);
