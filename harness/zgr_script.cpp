@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "cp866.h"
 #include "png_writer.h"
@@ -123,8 +124,21 @@ void KeyWriter::chord(std::uint8_t modifier_scan, std::uint8_t scan, rt::Layout 
 
 bool KeyWriter::word(std::string_view w, std::vector<rt::KeyEvent>& out) {
   if (!w.empty() && w.front() == '"') return text(unquote(w), out);
-  if (same_word(w, "Ctrl+Q")) {
-    chord(rt::scan::kCtrl, rt::scan::kQ, rt::Layout::Latin, out);
+  // Ctrl+Q quits; Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo.
+  constexpr std::uint8_t kZ = 0x2C, kY = 0x15;
+  for (const auto& [name, scan] :
+       {std::pair{"Ctrl+Q", rt::scan::kQ}, std::pair{"Ctrl+Z", kZ}, std::pair{"Ctrl+Y", kY}}) {
+    if (!same_word(w, name)) continue;
+    chord(rt::scan::kCtrl, scan, rt::Layout::Latin, out);
+    return true;
+  }
+  if (same_word(w, "Ctrl+Shift+Z")) {
+    const std::uint8_t ctrl = locks_ | rt::shift::kCtrl;
+    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, ctrl, true));
+    const std::array<rt::KeyEvent, 4> shifted =
+        rt::chord_events(rt::scan::kLeftShift, kZ, ctrl, rt::Layout::Latin);
+    out.insert(out.end(), shifted.begin(), shifted.end());
+    out.push_back(rt::make_key_event(rt::Layout::Latin, rt::scan::kCtrl, locks_, false));
     return true;
   }
   // A lock toggles as its key goes down; the press already shows the new state.

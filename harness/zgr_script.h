@@ -5,7 +5,8 @@
 // A script is a list of steps, one a non-blank line that does not start with '#'. Words:
 //   key names (Up Down Left Right Home End PgUp PgDn Ins Del: the grey block; Num7 Num1 Num9 Num3
 //   Num5 Num0: the keypad, digits with Num Lock on; Enter Esc Space Tab Backspace F1..F10), each
-//   a press and release; Ctrl and Alt alone; Ctrl+Q; NumLock and CapsLock,
+//   a press and release; Ctrl and Alt alone; Ctrl+Q; Ctrl+Z (undo), Ctrl+Y and Ctrl+Shift+Z
+//   (redo); NumLock and CapsLock,
 //   which toggle that lock; "quoted UTF-8 text", typed as the keys that give it (Latin
 //   characters in the US layout, Russian letters in the Russian one);
 //   dump FILE (the screen as a 16,392-byte picture file), png FILE, state (one line of output).

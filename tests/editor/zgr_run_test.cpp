@@ -116,6 +116,23 @@ TEST(ScriptKeys, WordsBecomeThePressesAndReleasesOfTheirKeys) {
         {scan::kQ, shift::kCtrl, 0x11, true},
         {scan::kQ, shift::kCtrl, 0x11, false},
         {scan::kCtrl, 0, 0, false}}},
+      {"Ctrl+Z",
+       {{scan::kCtrl, shift::kCtrl, 0, true},
+        {0x2C, shift::kCtrl, 0x1A, true},
+        {0x2C, shift::kCtrl, 0x1A, false},
+        {scan::kCtrl, 0, 0, false}}},
+      {"Ctrl+Y",
+       {{scan::kCtrl, shift::kCtrl, 0, true},
+        {0x15, shift::kCtrl, 0x19, true},
+        {0x15, shift::kCtrl, 0x19, false},
+        {scan::kCtrl, 0, 0, false}}},
+      {"Ctrl+Shift+Z",
+       {{scan::kCtrl, shift::kCtrl, 0, true},
+        {scan::kLeftShift, shift::kCtrl | shift::kLeftShift, 0, true},
+        {0x2C, shift::kCtrl | shift::kLeftShift, 0x1A, true},
+        {0x2C, shift::kCtrl | shift::kLeftShift, 0x1A, false},
+        {scan::kLeftShift, shift::kCtrl, 0, false},
+        {scan::kCtrl, 0, 0, false}}},
       {"\"q\"", {{scan::kQ, 0, 'q', true}, {scan::kQ, 0, 'q', false}}},
       {"\"Q\"",
        {{scan::kLeftShift, shift::kLeftShift, 0, true},
@@ -265,6 +282,23 @@ TEST_F(ZgrRunTest, ScriptUsedUpEndsWithStatus0) {
   EXPECT_EQ(zgr_run(""), 0);
   EXPECT_EQ(zgr_run("Esc\nUp Up\n"), 0);
   EXPECT_EQ(slurp("out.txt"), "");
+}
+
+TEST_F(ZgrRunTest, CtrlZUndoesAFillAndCtrlYOrCtrlShiftZRedoesIt) {
+  ASSERT_EQ(zgr_run("Esc\ndump 0.bin\n\"p\"\ndump 1.bin\nCtrl+Z\ndump 2.bin\nCtrl+Y\n"
+                    "dump 3.bin\nCtrl+Z Ctrl+Shift+Z\ndump 4.bin\n"),
+            0)
+      << slurp("err.txt");
+  EXPECT_NE(slurp("1.bin"), slurp("0.bin")) << "the fill changed the picture";
+  EXPECT_EQ(slurp("2.bin"), slurp("0.bin")) << "undone, the mark as it was";
+  // Redone, the cursor point shows its mark; after the fill itself it showed the fill's colour.
+  std::string filled = slurp("1.bin");
+  const int mark_byte = 7 + rt::pixel_byte_offset(160, 100);
+  const std::string redone = slurp("3.bin");
+  ASSERT_EQ(redone.size(), filled.size());
+  filled[mark_byte] = redone[mark_byte];
+  EXPECT_EQ(redone, filled);
+  EXPECT_EQ(slurp("4.bin"), redone);
 }
 
 TEST(Watchdog, CallsOutAnEditorThatStopsWaitingForKeys) {
