@@ -51,6 +51,10 @@ std::vector<std::string> all_editor_texts() {
   for (std::string_view t : kMenuNames) out.push_back(cp866::from_utf8(t));
   for (std::string_view t : kPaintNames) out.push_back(cp866::from_utf8(t));
   for (std::string_view t : kHelpLines) out.push_back(cp866::from_utf8(t));
+  for (std::string_view t : kStatusModes) out.push_back(cp866::from_utf8(t));
+  for (std::string_view t :
+       {kStatusPenUp, kStatusPenDown, kStatusStep, kStatusBank, kStatusUnsaved})
+    out.push_back(cp866::from_utf8(t));
   for (std::string_view t : {kYesNo, kLabelColon, kCaret, kCreditLine})
     out.push_back(cp866::from_utf8(t));
   return out;

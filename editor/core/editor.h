@@ -115,6 +115,8 @@ class Editor {
 
   // Runs before every key poll: start-up sets it to show the status line (text/status_line.h).
   std::function<void()> before_poll;
+  // The status the back end was given last.
+  rt::StatusInfo status;
 
   // Shared helpers of drawing and menu mode.
   // The cursor point in colour 3, or 0 when under_colour is 3; reads nothing.

@@ -9,6 +9,7 @@
 #include "text/editor_texts.h"
 #include "text/font.h"
 #include "text/prompts.h"
+#include "text/status_line.h"
 #include "tools/screen_banks.h"
 
 namespace zgr {
@@ -84,6 +85,7 @@ void start_up(Editor& ed) {
   for (int bank = 1; bank <= 5; ++bank) k.bind(bank, [&ed, bank] { switch_bank(ed, bank); });
   // Undo starts from the pictures as they are now: the first picture and four blank ones.
   start_histories(ed);
+  ed.before_poll = [&ed] { publish_status(ed); };
   // Editor::run goes on into menu mode through open_menu.
 }
 

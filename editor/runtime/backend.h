@@ -7,6 +7,7 @@
 
 #include "display_memory.h"
 #include "key_event.h"
+#include "status_info.h"
 
 namespace zgr::rt {
 
@@ -36,6 +37,11 @@ class Backend {
   virtual void wait_ticks(int ticks, const DisplayMemory& screen) = 0;
   // Shows the screen now (end of a long operation, before the program ends).
   virtual void present(const DisplayMemory& screen) = 0;
+
+  // Optional. A back end with a status line, a cursor outline or a close question says so; it
+  // is then given the editor's status each time it changes (the headless one keeps none).
+  virtual bool shows_status() const { return false; }
+  virtual void show_status(const StatusInfo&) {}
 };
 
 }  // namespace zgr::rt

@@ -45,6 +45,11 @@ class HeadlessBackend : public Backend {
   // Called from idle(): the driver runs its next step here.
   void set_idle_hook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
 
+  // Tests: take the editor's status as a window would (off by default, as in zgr-run).
+  void keep_status(bool keep) { keep_status_ = keep; }
+  const StatusInfo& status() const { return status_; }
+  long long statuses() const { return statuses_; }
+
   // Virtual time in milliseconds; only wait_ticks moves it.
   double now_ms() const { return now_ms_; }
   long long ticks_waited() const { return ticks_; }
@@ -57,6 +62,11 @@ class HeadlessBackend : public Backend {
   void idle(const DisplayMemory& screen) override;
   void wait_ticks(int ticks, const DisplayMemory& screen) override;
   void present(const DisplayMemory& screen) override;
+  bool shows_status() const override { return keep_status_; }
+  void show_status(const StatusInfo& status) override {
+    status_ = status;
+    ++statuses_;
+  }
 
  private:
   struct Item {
@@ -67,6 +77,9 @@ class HeadlessBackend : public Backend {
   std::function<void()> idle_hook_;
   double now_ms_ = 0;
   long long ticks_ = 0, waits_ = 0, idles_ = 0, presents_ = 0;
+  bool keep_status_ = false;
+  StatusInfo status_;
+  long long statuses_ = 0;
 };
 
 }  // namespace zgr::rt

@@ -33,6 +33,16 @@ inline constexpr std::array<std::string_view, 12> kErrorMessages = {"Файл н
                                                                     "Подоглавление не найдено",
                                                                     "Неизвестная ошибка"};
 
+// The status line under the picture (outside display memory): the mode, the pen, the step, the
+// bank, and the mark of a picture not saved since it changed.
+inline constexpr std::array<std::string_view, 5> kStatusModes = {"меню", "рисование", "текст",
+                                                                 "блок", "окружность"};
+inline constexpr std::string_view kStatusPenUp = "перо поднято";
+inline constexpr std::string_view kStatusPenDown = "перо опущено";
+inline constexpr std::string_view kStatusStep = "шаг";
+inline constexpr std::string_view kStatusBank = "картинка F";
+inline constexpr std::string_view kStatusUnsaved = "не записана";
+
 // The help page; "/" parts a line into its left and right columns, and "/" alone ends the text.
 inline constexpr std::array<std::string_view, 16> kHelpLines = {
     "F1-F5 - экраны/B,ENTER - взять блок",
