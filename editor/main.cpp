@@ -9,6 +9,7 @@
 #include "run_and_report.h"
 #include "runtime/window/open_window.h"
 #include "runtime/window/stop_signals.h"
+#include "settings.h"
 
 namespace {
 
@@ -23,8 +24,12 @@ constexpr const char* kUsage =
     "  стрелки       курсор (в меню: выбор пункта)\n"
     "  Ctrl, Alt     выбор цвета, выбор шага\n"
     "  F1–F5         пять картинок в памяти\n"
+    "  Ctrl+Z        отменить последнее действие (на картинке и в меню)\n"
+    "  Ctrl+Y        вернуть отменённое (или Ctrl+Shift+Z)\n"
     "  F11           во весь экран и обратно\n"
-    "  Ctrl+Q        выход\n"
+    "  F12           показать или убрать строку состояния и рамку вокруг курсора\n"
+    "  Ctrl+Q        выход без вопросов\n"
+    "Закрытие окна, когда картинки изменены и не записаны, спрашивает, выйти ли.\n"
     "Остальное\u00A0— в пункте меню «Помощь».\n"
     "\n"
     "Параметры:\n"
@@ -41,8 +46,25 @@ int main(int argc, char** argv) {
       code >= 0)
     return code;
 
+  // The status line's choice (F12) is kept between runs.
+  const std::string settings_file = zgr::settings_path();
+  std::string problem;
+  zgr::Settings settings = zgr::read_settings(settings_file, problem);
+  if (!problem.empty())
+    cli::print_in_locale(
+        stderr, "zgr: файл настроек не взят: " + problem + "; строка состояния показана\n");
+  zgr::rt::WindowOptions options;
+  options.status_line = true;
+  options.status_line_shown = settings.status_line;
+  options.status_line_switched = [&](bool shown) {
+    settings.status_line = shown;
+    if (settings_file.empty()) return;
+    if (!zgr::write_settings(settings_file, settings, problem))
+      cli::print_in_locale(stderr, "zgr: " + problem + "\n");
+  };
+
   std::string error;
-  std::unique_ptr<zgr::rt::Backend> window = zgr::rt::open_window(error);
+  std::unique_ptr<zgr::rt::Backend> window = zgr::rt::open_window(error, options);
   if (!window) {
     cli::print_in_locale(stderr, "zgr: не удаётся открыть окно: " + error + "\n");
     return 1;

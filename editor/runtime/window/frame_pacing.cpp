@@ -84,7 +84,7 @@ void SdlWindow::render(const DisplayMemory& screen) {
   }
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const ScreenLayout layout = screen_layout(out_w, out_h);
+  const ScreenLayout layout = screen_layout_with_status(out_w, out_h, status_.rows());
   const SDL_Rect dest{layout.dest.x, layout.dest.y, layout.dest.w, layout.dest.h};
   // Sharp pixels at any size: whole multiples by nearest pixel first, then only the last,
   // fractional step smoothed, so no column or row is drawn wider than its neighbours.
@@ -111,6 +111,7 @@ void SdlWindow::render(const DisplayMemory& screen) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, two_steps ? enlarged_ : picture_, nullptr, &dest);
+  status_.draw(renderer_, layout);
   SDL_RenderPresent(renderer_);
   shown_ = screen;
   dirty_ = false;

@@ -26,6 +26,26 @@ ScreenLayout screen_layout(int output_w, int output_h) {
   return layout;
 }
 
+ScreenLayout screen_layout_with_status(int output_w, int output_h, int rows) {
+  if (rows <= 0) return screen_layout(output_w, output_h);
+  output_w = std::max(output_w, 1);
+  output_h = std::max(output_h, 1);
+  // A status row is as tall as a picture row: the picture takes 200 of every 200 + rows.
+  ScreenLayout layout = screen_layout(output_w, std::max(1, output_h * 200 / (200 + rows)));
+  Rect& d = layout.dest;
+  const int strip_h = std::max(1, (d.h * rows + 100) / 200);
+  d.y = std::max(0, (output_h - d.h - strip_h) / 2);
+  layout.status = {d.x, d.y + d.h, d.w, std::max(0, std::min(strip_h, output_h - d.y - d.h))};
+  return layout;
+}
+
+void default_window_size_with_status(int usable_w, int usable_h, int rows, int& w, int& h) {
+  // The picture's size without the line, as long as the taller window still fits.
+  const int usable_for_picture = usable_h > 0 ? usable_h * 200 / (200 + rows) : usable_h;
+  default_window_size(usable_w, usable_for_picture, w, h);
+  h += (h * rows + 199) / 200;
+}
+
 void default_window_size(int usable_w, int usable_h, int& w, int& h) {
   if (usable_w <= 0 || usable_h <= 0) {
     w = 960;

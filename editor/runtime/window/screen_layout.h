@@ -15,13 +15,22 @@ struct ScreenLayout {
   int texture_w = 320, texture_h = 200;
   // ...then smoothed into this rectangle, the largest 4:3 one centred in the output.
   Rect dest;
+  // The status line right under the picture, as wide, its rows as tall as the picture's (empty
+  // without one).
+  Rect status{};
   bool operator==(const ScreenLayout&) const = default;
 };
 
 ScreenLayout screen_layout(int output_w, int output_h);
+// The picture with a status line of `rows` picture rows under it, the two as large as the
+// output allows and centred together; with rows 0 the same as screen_layout.
+ScreenLayout screen_layout_with_status(int output_w, int output_h, int rows);
 
 // The default window: the largest whole multiple of 320x240 that leaves a tenth of the usable
 // desktop free (at least 1x, 960x720 when nothing is known).
 void default_window_size(int usable_w, int usable_h, int& w, int& h);
+// The same with room for a status line of `rows` picture rows under the 4:3 picture, which
+// keeps the size the picture has without one.
+void default_window_size_with_status(int usable_w, int usable_h, int rows, int& w, int& h);
 
 }  // namespace zgr::rt::window

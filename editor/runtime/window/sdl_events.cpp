@@ -65,7 +65,7 @@ void SdlWindow::poll_events(KeySink& sink) {
   }
   keys_.flush();
   deliver();
-  if (close) sink.on_close();
+  if (close && may_close()) sink.on_close();
 }
 
 void SdlWindow::collect_events() {
@@ -89,10 +89,12 @@ void SdlWindow::collect_events() {
       }
     } else if (event.type == SDL_RENDER_TARGETS_RESET) {
       enlarged_w_ = enlarged_h_ = 0;  // its contents are gone: make it again
+      status_.forget_texture();
       dirty_ = true;
     } else if (event.type == SDL_RENDER_DEVICE_RESET) {
       enlarged_w_ = enlarged_h_ = 0;
       make_picture_texture();
+      status_.forget_texture();
       dirty_ = true;
     }
     queue_.push_back(event);
@@ -106,6 +108,10 @@ bool SdlWindow::handle(const SDL_Event& event) {
       const SDL_Keysym& k = event.key.keysym;
       if (k.scancode == SDL_SCANCODE_F11) {  // the window's own key: the program never sees it
         if (event.type == SDL_KEYDOWN && !event.key.repeat) toggle_fullscreen();
+        return false;
+      }
+      if (k.scancode == SDL_SCANCODE_F12 && status_.offered()) {  // so is F12 with a status line
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) switch_status_line();
         return false;
       }
       // On getting the focus SDL reports the modifiers already held as fresh presses.

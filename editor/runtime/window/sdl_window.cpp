@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/window/close_question.h"
 #include "runtime/window/gl_probe.h"
 #include "runtime/window/renderer_choice.h"
 #include "runtime/window/screen_layout.h"
@@ -53,6 +54,7 @@ void discard_log(void*, int, SDL_LogPriority, const char*) {}
 
 SdlWindow::~SdlWindow() {
   const QuietStderr quiet;
+  status_.forget_texture();
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (picture_) SDL_DestroyTexture(picture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -113,6 +115,8 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   sdl_started_ = true;
   if (refuse_invisible_driver(options, error)) return false;
   keyboard_only();
+  status_.offer(options.status_line, options.status_line_shown);
+  status_switched_ = options.status_line_switched;
   if (!create_window(options.title, error)) return false;
   create_renderer(probe);
   if (!renderer_) {
@@ -136,7 +140,7 @@ bool SdlWindow::create_window(const std::string& title, std::string& error) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
   int w = 0, h = 0;
-  default_window_size(usable.w, usable.h, w, h);
+  default_window_size_with_status(usable.w, usable.h, status_.rows(), w, h);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -175,6 +179,37 @@ void SdlWindow::set_icon() {
   if (!icon) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
+}
+
+void SdlWindow::show_status(const StatusInfo& info) {
+  if (status_.set(info)) dirty_ = true;
+}
+
+void SdlWindow::switch_status_line() {
+  if (!status_.offered()) return;
+  status_.switch_shown();
+  dirty_ = true;
+  if (status_switched_) status_switched_(status_.shown());
+}
+
+bool SdlWindow::may_close() {
+  const unsigned unsaved = status_.offered() ? status_.info().unsaved_banks : 0;
+  if (unsaved == 0 || close_unasked_) return true;
+  std::string error;
+  switch (ask_to_close(window_, unsaved, error)) {
+    case CloseAnswer::Quit:
+      return true;
+    case CloseAnswer::Stay:
+      return false;
+    case CloseAnswer::NotAsked:
+      break;
+  }
+  // Without a message box the work is not thrown away at the first close: the second quits.
+  std::fprintf(stderr,
+               "zgr: %s; не удаётся спросить (%s): окно закроется, если закрыть его ещё раз\n",
+               close_question_text(unsaved).c_str(), error.c_str());
+  close_unasked_ = true;
+  return false;
 }
 
 bool SdlWindow::make_picture_texture() {

@@ -15,6 +15,7 @@
 #include "runtime/frame.h"
 #include "runtime/window/gl_probe.h"
 #include "runtime/window/open_window.h"
+#include "runtime/window/status_overlay.h"
 
 namespace zgr::rt::window {
 
@@ -33,6 +34,8 @@ class SdlWindow final : public Backend {
   void idle(const DisplayMemory& screen) override;
   void wait_ticks(int ticks, const DisplayMemory& screen) override;
   void present(const DisplayMemory& screen) override;
+  bool shows_status() const override { return status_.offered(); }
+  void show_status(const StatusInfo& info) override;
 
  private:
   bool needs_frame(const DisplayMemory& screen) const { return dirty_ || screen != shown_; }
@@ -48,6 +51,10 @@ class SdlWindow final : public Backend {
   void render(const DisplayMemory& screen);
   void toggle_fullscreen();
   bool create_window(const std::string& title, std::string& error);
+  // F12: the status line and the outline shown or hidden.
+  void switch_status_line();
+  // The window was closed: false when the user chose to go back to unsaved pictures.
+  bool may_close();
   void create_renderer(GlProbe& probe);
   void set_icon();
   bool make_picture_texture();
@@ -72,6 +79,9 @@ class SdlWindow final : public Backend {
   SteadyClock::duration frame_interval_ = std::chrono::microseconds(16667);
   SteadyClock::time_point next_frame_{};
   SteadyClock::time_point next_step_{};
+  StatusOverlay status_;
+  std::function<void(bool)> status_switched_;
+  bool close_unasked_ = false;  // a close came that no message box could ask about
 };
 
 }  // namespace zgr::rt::window
