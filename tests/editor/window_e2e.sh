@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real zgr in a window under Xvfb: keys typed with xdotool, the window's picture read back
-# and compared pixel by pixel with the screen zgr-run gives for the same keys; then Russian text
-# typed on a desktop that switches layouts with Caps Lock (with xkeys, beside ZGR, where built).
+# The real zgr in a window under Xvfb: keys typed with xdotool (Ctrl+Z and Ctrl+Y among them),
+# the window's picture read back and compared pixel by pixel with the screen zgr-run gives for
+# the same keys; then Russian text typed on a desktop that switches layouts with Caps Lock (with
+# xkeys, beside ZGR, where built).
 #   window_e2e.sh ZGR ZGR_RUN
 set -u
 source "$(dirname "$0")/../lib/xvfb.sh"
@@ -26,12 +27,14 @@ msg=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY "$zgr" 2>&1 >/dev/null)
 # The keys, one a line for zgr-run; for xdotool each is typed once the one before was served.
 # Glides and the name shift are animations the window shows at the eye's pace: wait longer.
 keys=(Right Left Esc Enter Right Right Right Right Down Down Down Ctrl 2 Right Right Right
-      Alt 3 Next Next Next space Left Left Left Left space x minus Escape Right Escape Up Up
-      NumLock Home Home Num5 Up Alt Num5 Right Esc Right Enter Esc Num5 Num1 NumLock Num5)
+      Alt 3 Next Next Next space Left Left Left Left space x ctrl+z ctrl+y ctrl+z minus Escape
+      Right Escape Up Up NumLock Home Home Num5 Up Alt Num5 Right Esc Right Enter Esc Num5 Num1
+      NumLock Num5)
 script=""
 for key in "${keys[@]}"; do
   case $key in
     Next) word=PgDn ;; space) word=Space ;; minus) word='"-"' ;; Escape) word=Esc ;;
+    ctrl+z) word=Ctrl+Z ;; ctrl+y) word=Ctrl+Y ;;
     [0-9x]) word="\"$key\"" ;; *) word=$key ;;
   esac
   script+="$word"$'\n'
@@ -39,6 +42,11 @@ done
 printf '%spng %s\n' "$script" "$work/want.png" >"$work/script"
 (cd "$work" && "$zgr_run" script >/dev/null) || fail "zgr-run failed on the script"
 
+# Settings of the test's own, never the user's: the status line and the cursor's outline,
+# which are drawn over and beside the picture, are off, so the window shows display memory alone
+# (window_status_e2e.sh looks at them).
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/zgr" && echo status_line=off >"$XDG_CONFIG_HOME/zgr/zgr.conf"
 (cd "$work" && exec "$zgr" >/dev/null 2>"$work/err") &
 app=$!
 win=$(window_of "$app" zgr)
