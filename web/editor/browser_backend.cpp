@@ -40,6 +40,9 @@ EM_JS(int, page_next_event, (int* kind, int* hid, int* flags, char* text, int te
 });
 EM_JS(int, page_has_events, (), { return Module.zgrPage.events.length > 0 ? 1 : 0; });
 EM_JS(void, page_show, (const std::uint8_t* rgba), { Module.zgrPage.show(rgba); });
+EM_JS(void, page_status, (const char* text, int colour, int x, int y, int cursor, int unsaved), {
+  Module.zgrPage.status(UTF8ToString(text), colour, x, y, cursor !== 0, unsaved);
+});
 // Sleeps until an event comes or ms milliseconds pass (ms < 0: until an event).
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.zgrPage.wait(ms); });
 // clang-format on
@@ -58,6 +61,12 @@ class BrowserBackend final : public Backend {
   void idle(const DisplayMemory& screen) override;
   void wait_ticks(int ticks, const DisplayMemory& screen) override;
   void present(const DisplayMemory& screen) override;
+  // The status line under the canvas, the outline over it and the question on leaving the page.
+  bool shows_status() const override { return true; }
+  void show_status(const StatusInfo& s) override {
+    page_status(s.text.c_str(), s.colour, s.cursor_x, s.cursor_y, s.cursor_shown,
+                static_cast<int>(s.unsaved_banks));
+  }
 
  private:
   bool changed(const DisplayMemory& screen) const { return !drawn_ || screen != shown_; }

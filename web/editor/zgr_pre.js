@@ -72,9 +72,43 @@ const zgrPage = {
     this.image.data.set(HEAPU8.subarray(pointer, pointer + 320 * 200 * 4));
     this.context.putImageData(this.image, 0, 0);
   },
+  // The status line under the canvas and the outline round the cursor's point over it, both
+  // outside the picture; F12 shows and hides them, and the page remembers the choice.
+  statusShown: (() => { try { return localStorage.getItem('zgr.statusLine') !== 'off'; } catch (e) { return true; } })(),
+  unsavedBanks: 0,
+  lastStatus: null,
+  status(text, colour, x, y, cursor, unsaved) {
+    this.unsavedBanks = unsaved;
+    this.lastStatus = { text, colour, x, y, cursor };
+    const line = zgrStatusElement('zgr-status', 'div');
+    const outline = zgrStatusElement('zgr-outline', 'div');
+    if (!line || !outline) return;
+    line.hidden = !this.statusShown;
+    line.querySelector('.swatch').style.background = ZGR_CSS_COLOURS[colour & 3];
+    line.querySelector('.text').textContent = text;
+    outline.hidden = !this.statusShown || !cursor;
+    if (outline.hidden) return;
+    // The canvas's box on the page, and one picture point of it, in CSS pixels.
+    const c = this.canvas, sx = c.clientWidth / 320, sy = c.clientHeight / 200;
+    outline.style.left = (c.offsetLeft + (x - 1) * sx - 2) + 'px';  // 2: the border's width
+    outline.style.top = (c.offsetTop + (y - 1) * sy - 2) + 'px';
+    outline.style.width = (3 * sx) + 'px';
+    outline.style.height = (3 * sy) + 'px';
+  },
+  switchStatus() {
+    this.statusShown = !this.statusShown;
+    try { localStorage.setItem('zgr.statusLine', this.statusShown ? 'on' : 'off'); } catch (e) { /* private mode */ }
+    if (this.lastStatus) {
+      const s = this.lastStatus;
+      this.status(s.text, s.colour, s.x, s.y, s.cursor, this.unsavedBanks);
+    }
+  },
   // The editor has ended: keys are the browser's again, and "Запустить снова" has the focus.
   ended(code) {
     this.running = false;
+    this.unsavedBanks = 0;
+    const outline = document.getElementById('zgr-outline');
+    if (outline) outline.hidden = true;
     const box = document.getElementById('ended');
     if (box) box.hidden = false;
     const restart = document.getElementById('restart');
@@ -103,6 +137,11 @@ const zgrPage = {
       if (down && !e.repeat) zgrToggleFullScreen();
       return;
     }
+    if (e.code === 'F12') {  // so is F12: the status line and the cursor's outline
+      e.preventDefault();
+      if (down && !e.repeat) this.switchStatus();
+      return;
+    }
     // Every other key belongs to the editor: no browser shortcut (Ctrl+Q, Ctrl+S, Alt, F1...)
     // acts while the canvas has the focus.
     e.preventDefault();
@@ -119,6 +158,42 @@ const zgrPage = {
   },
 };
 Module.zgrPage = zgrPage;
+
+const ZGR_CSS_COLOURS = ['#000000', '#55ffff', '#ff55ff', '#ffffff'];
+
+// The status line goes right after the stage, the outline inside it over the canvas; both are
+// made here when the page has no place for them.
+function zgrStatusElement(id, tag) {
+  let el = document.getElementById(id);
+  if (el) return el;
+  const stage = document.getElementById('stage');
+  if (!stage) return null;
+  el = document.createElement(tag);
+  el.id = id;
+  if (id === 'zgr-status') {
+    el.setAttribute('aria-live', 'off');
+    el.innerHTML = '<span class="swatch"></span><span class="text"></span>';
+    stage.insertAdjacentElement('afterend', el);
+  } else {
+    el.setAttribute('aria-hidden', 'true');
+    stage.appendChild(el);
+  }
+  return el;
+}
+
+// The outline follows the canvas when the page changes size.
+window.addEventListener('resize', () => {
+  const s = zgrPage.lastStatus;
+  if (s && zgrPage.running) zgrPage.status(s.text, s.colour, s.x, s.y, s.cursor, zgrPage.unsavedBanks);
+});
+
+// Leaving the page while pictures have changes not saved: the browser asks first.
+window.addEventListener('beforeunload', (e) => {
+  if (!zgrPage.running || !zgrPage.unsavedBanks) return;
+  e.preventDefault();
+  e.returnValue = 'Изменения в картинках не записаны — уйти со страницы?';
+  return e.returnValue;
+});
 
 function zgrToggleFullScreen() {
   const stage = document.getElementById('stage');
