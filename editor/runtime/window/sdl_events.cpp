@@ -48,6 +48,9 @@ void SdlWindow::poll_events(KeySink& sink) {
   };
   bool close = false;
   bool loss_told = false;
+  // The user closed the window (the close button, Alt+F4); a quit alone is a stop signal, which
+  // asks nothing.
+  bool closed_by_user = false;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (loss_starts[i] && !loss_told) {
       keys_.flush();
@@ -60,12 +63,14 @@ void SdlWindow::poll_events(KeySink& sink) {
       loss_told = false;
     } else {
       close = handle(events[i]) || close;
+      closed_by_user = closed_by_user || (events[i].type == SDL_WINDOWEVENT &&
+                                          events[i].window.event == SDL_WINDOWEVENT_CLOSE);
     }
     deliver();
   }
   keys_.flush();
   deliver();
-  if (close && may_close()) sink.on_close();
+  if (close && (!closed_by_user || may_close())) sink.on_close();
 }
 
 void SdlWindow::collect_events() {
