@@ -3,7 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { run } from './lib.mjs';
-import { editorIdle, expect, expectSameScreen, harness, openPage,
+import { displayMemory, editorIdle, expect, expectSameScreen, harness, openPage,
   pressWithLayout, typeKeys, zgrRunScreen } from './drive.mjs';
 
 const tests = [];
@@ -205,5 +205,51 @@ test('editor: a Russian key typed with a Russian layout arrives as its CP866 let
   await page.keyboard.up('Shift');
   await editorIdle(page);
   await expectSameScreen(page, want, 'after typing й and Ж');
+  await page.close();
+});
+
+test('editor: the status line under the canvas, the outline, F12, Ctrl+Z and Ctrl+Y, and a question before leaving with changes', async (ctx) => {
+  const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
+  await editorIdle(page);
+  const status = () => page.evaluate(() => {
+    const line = document.getElementById('zgr-status');
+    const outline = document.getElementById('zgr-outline');
+    return { text: line && !line.hidden ? line.textContent : null,
+      outline: !!outline && !outline.hidden, unsaved: window.Module.zgrPage.unsavedBanks };
+  });
+  let s = await status();
+  expect(s.text === 'меню  перо поднято  шаг 1  картинка F1  160,100', `menu: ${s.text}`);
+  await typeKeys(page, ['Esc', 'p']);
+  s = await status();
+  expect(/^рисование .* не записана$/.test(s.text), `after a fill: ${s.text}`);
+  expect(s.outline && s.unsaved === 2, `outline ${s.outline}, unsaved banks ${s.unsaved}`);
+  const before = await displayMemory(page);
+  for (const chord of ['KeyZ', 'KeyY']) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(chord);
+    await page.keyboard.up('Control');
+    await editorIdle(page);
+    if (chord === 'KeyZ') {
+      s = await status();
+      expect(s.unsaved === 0 && !/не записана/.test(s.text), `undone: ${s.text}`);
+      expect(!/Цвет/.test(await page.evaluate(() => document.title)), 'no chooser');
+    }
+  }
+  // Redone, the cursor's point (byte 4040) shows its mark, which the fill itself left off.
+  const after = await displayMemory(page);
+  expect(after.every((b, i) => i === 4040 || b === before[i]), 'Ctrl+Y brings the fill back');
+  await page.keyboard.press('F12');
+  s = await status();
+  expect(s.text === null && !s.outline, 'F12 hides the line and the outline');
+  expect(await page.evaluate(() => localStorage.getItem('zgr.statusLine')) === 'off', 'F12 is kept');
+  const asked = await page.evaluate(() => {
+    const e = new Event('beforeunload', { cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  expect(asked, 'leaving with a picture not saved is questioned');
+  await page.keyboard.press('F12');
+  expect((await status()).text !== null, 'F12 shows it again');
+  expect(page.errors.length === 0, 'page errors: ' + page.errors.join('; '));
   await page.close();
 });
