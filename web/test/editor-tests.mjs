@@ -211,6 +211,10 @@ test('editor: a Russian key typed with a Russian layout arrives as its CP866 let
 test('editor: the status line under the canvas, the outline, F12, Ctrl+Z and Ctrl+Y, and a question before leaving with changes', async (ctx) => {
   const page = await openPage(ctx.browser, ctx.base + 'zgr.html');
   await editorIdle(page);
+  // Another test's F12 may have hidden the line in this browser: start as a new visitor does.
+  await page.evaluate(() => localStorage.removeItem('zgr.statusLine'));
+  await page.reload();
+  await editorIdle(page);
   const status = () => page.evaluate(() => {
     const line = document.getElementById('zgr-status');
     const outline = document.getElementById('zgr-outline');
