@@ -191,7 +191,7 @@ window.addEventListener('resize', () => {
 window.addEventListener('beforeunload', (e) => {
   if (!zgrPage.running || !zgrPage.unsavedBanks) return;
   e.preventDefault();
-  e.returnValue = 'Изменения в картинках не записаны — уйти со страницы?';
+  e.returnValue = 'Изменения в картинках не записаны\u00a0— уйти со страницы?';
   return e.returnValue;
 });
 

@@ -10,7 +10,7 @@ std::string close_question_text(unsigned unsaved_banks) {
     banks += (count++ ? ", F" : "F") + std::to_string(bank);
   }
   return std::string(count == 1 ? "Изменения в картинке " : "Изменения в картинках ") + banks +
-         " не записаны — выйти без записи?";
+         " не записаны\u00A0— выйти без записи?";
 }
 
 CloseAnswer ask_to_close(SDL_Window* parent, unsigned unsaved_banks, std::string& error) {

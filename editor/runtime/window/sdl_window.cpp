@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "locale_text.h"
 #include "runtime/window/close_question.h"
 #include "runtime/window/gl_probe.h"
 #include "runtime/window/renderer_choice.h"
@@ -205,9 +206,8 @@ bool SdlWindow::may_close() {
       break;
   }
   // Without a message box the work is not thrown away at the first close: the second quits.
-  std::fprintf(stderr,
-               "zgr: %s; не удаётся спросить (%s): окно закроется, если закрыть его ещё раз\n",
-               close_question_text(unsaved).c_str(), error.c_str());
+  cli::print_in_locale(stderr, "zgr: " + close_question_text(unsaved) + "; не удаётся спросить (" +
+                                   error + "): окно закроется, если закрыть его ещё раз\n");
   close_unasked_ = true;
   return false;
 }
