@@ -9,6 +9,9 @@ source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/locales"
+# glibc keeps the LOCPATH list it parsed for the process's life, out of the leak checker's reach;
+# the programs' own memory is leak-checked in every other test.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 command -v localedef >/dev/null || { echo "SKIP: localedef is not installed"; exit 77; }
 for cs in KOI8-R IBM866; do

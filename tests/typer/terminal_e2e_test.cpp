@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,11 @@ TEST(Terminal, ACp866LocaleGetsCp866BytesBothWays) {
     setenv("LOCPATH", dir.c_str(), 1);
     setenv("LC_ALL", "ru_RU.IBM866", 1);
     setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    // glibc keeps the LOCPATH list it parsed for the process's life, out of the leak checker's
+    // reach; the game's own memory is leak-checked in every other test.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           (std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
     execl(TYPER_PATH, TYPER_PATH, static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -456,7 +462,9 @@ TEST(TerminalEndToEnd, AnUnknownTerminalTypeGetsAClearMessage) {
   Tmux t("unknown");
   t.start("TERM=no-such-terminal " + kTyper);
   ASSERT_TRUE(t.wait_for_text("rc=1")) << t.capture();
-  EXPECT_NE(t.capture().find("неизвестный тип терминала «TERM=no-such-terminal»"), std::string::npos) << t.capture();
+  EXPECT_NE(t.capture().find("неизвестный тип терминала «TERM=no-such-terminal»"),
+            std::string::npos)
+      << t.capture();
   t.expect_usable_terminal();
 }
 
