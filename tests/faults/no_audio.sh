@@ -44,9 +44,9 @@ echo "rc=\$?"
 sleep 600
 SCRIPT
     if tmx has-session 2>/dev/null; then
-      tmx new-window -d -n "$1" "sh $WORK/$1.sh"
+      tmx new-window -d -n "$1" sh "$WORK/$1.sh"
     else
-      LC_ALL=C.UTF-8 TERM=xterm-256color tmx new-session -d -x 80 -y 25 -n "$1" "sh $WORK/$1.sh" ||
+      LC_ALL=C.UTF-8 TERM=xterm-256color tmx new-session -d -x 80 -y 25 -n "$1" sh "$WORK/$1.sh" ||
         skip "tmux cannot start a session"
     fi
     tmx resize-window -t "$1" -x 80 -y 25 2>/dev/null

@@ -61,7 +61,7 @@ read line
 echo "got:\$line"
 sleep 600
 SCRIPT
-LC_ALL=C.UTF-8 TERM=xterm-256color tmx new-session -d -x 80 -y 25 "sh $WORK/run.sh" ||
+LC_ALL=C.UTF-8 TERM=xterm-256color tmx new-session -d -x 80 -y 25 sh "$WORK/run.sh" ||
   skip "tmux cannot start a session"
 wait_for "Нажмите любую клавишу..."
 

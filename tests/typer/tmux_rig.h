@@ -90,16 +90,18 @@ class Tmux {
                           << "read line\n"
                           << "echo \"got:$line\"\n"
                           << "sleep 600\n";
-    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-         shell_quote("sh " + shell_quote(script.string())));
+    // The command as separate words: tmux then runs it itself instead of through $SHELL -c,
+    // so the pane's first child is the game whatever shell the user has.
+    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
+         " sh " + shell_quote(script.string()));
   }
 
   // The pane runs an interactive dash, with job control and no line editor that would set
   // the terminal's modes itself, at a "$ " prompt.
   void start_shell() {
-    tmux("new-session -d -x 80 -y 25 " +
-         shell_quote("env -u ENV XDG_STATE_HOME=" + shell_quote(state().string()) +
-                     " PS1='$ ' dash -i"));
+    tmux("new-session -d -x 80 -y 25 env -u ENV " +
+         shell_quote("XDG_STATE_HOME=" + state().string()) + " " + shell_quote("PS1=$ ") +
+         " dash -i");
   }
   std::string pane_tty() {
     std::string tty = tmux("display -p '#{pane_tty}'");
