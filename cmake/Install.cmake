@@ -1,11 +1,13 @@
-# Installation and the Debian packages. Two components, each a package of its own:
+# Installation, for any prefix, and the quick Debian packages of cpack. Two components:
 #   zgr    the editor, zgr-convert, the data files in share/zgr, desktop entry, icons, manuals
 #   typer  the game in games/, its manual in section 6, a desktop entry that opens a terminal
 # Manual pages and the game's desktop entry name installed paths, so they are filled in when they
 # are installed (cmake --install --prefix and cpack alike), not when the build is configured.
+# Files only a Debian package has (copyright, changelog.Debian.gz) are not installed: cpack adds
+# them (CPackDebianFiles.cmake), and debian/ is the distribution's own packaging.
 include(GNUInstallDirs)
 
-set(ZGR_DEB_MAINTAINER "zgr developers <zgr@example.org>"
+set(ZGR_DEB_MAINTAINER "${ZGR_NEWS_MAINTAINER}"
     CACHE STRING "Maintainer field of the Debian packages and their changelog")
 set(ZGR_HOMEPAGE "https://zgr.example.org"
     CACHE STRING "Project home page; the AppStream ids and screenshot addresses derive from it")
@@ -35,6 +37,7 @@ function(zgr_install_configured component source destination name)
     set(ZGR_DATADIR_REL \"${CMAKE_INSTALL_DATADIR}\")
     set(ZGR_GAMESDIR_REL \"${ZGR_INSTALL_GAMESDIR}\")
     set(ZGR_VERSION \"${PROJECT_VERSION}\")
+    set(ZGR_DATE \"${ZGR_RELEASE_DATE}\")
     include(\"${_zgr_configured_script}\")"
     COMPONENT ${component})
 endfunction()
@@ -68,15 +71,21 @@ foreach(size 16 32 48)
 endforeach()
 
 # --- typer -----------------------------------------------------------------------------------
-zgr_install_program(typer ${ZGR_INSTALL_GAMESDIR} typer)
-zgr_install_configured(typer packaging/typer.desktop.in ${CMAKE_INSTALL_DATADIR}/applications
-                       typer.desktop)
-install(FILES packaging/typer.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        COMPONENT typer)
+set(ZGR_COMPONENTS zgr)
+set(ZGR_MANUAL_PAGES zgr.1:zgr zgr-convert.1:zgr)
+if(ZGR_BUILD_TYPER)
+  list(APPEND ZGR_COMPONENTS typer)
+  list(APPEND ZGR_MANUAL_PAGES typer.6:typer)
+  zgr_install_program(typer ${ZGR_INSTALL_GAMESDIR} typer)
+  zgr_install_configured(typer packaging/typer.desktop.in ${CMAKE_INSTALL_DATADIR}/applications
+                         typer.desktop)
+  install(FILES packaging/typer.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT typer)
+endif()
 
-# --- both: manuals (English where every locale looks, Russian for Russian locales), AppStream
-# metadata, and the documents Debian asks of every package.
-foreach(page zgr.1:zgr zgr-convert.1:zgr typer.6:typer)
+# --- both: manuals (English where every locale looks, Russian for Russian locales) and AppStream
+# metadata.
+foreach(page IN LISTS ZGR_MANUAL_PAGES)
   string(REPLACE ":" ";" page "${page}")
   list(GET page 0 name)
   list(GET page 1 component)
@@ -87,30 +96,19 @@ foreach(page zgr.1:zgr zgr-convert.1:zgr typer.6:typer)
                          ${CMAKE_INSTALL_MANDIR}/ru/man${section} ${name}.gz GZIP)
 endforeach()
 
-string(TIMESTAMP ZGR_CHANGELOG_YEAR "%Y")
-foreach(component zgr typer)
+zgr_news_releases(ZGR_METAINFO_RELEASES "    ")
+foreach(component IN LISTS ZGR_COMPONENTS)
   set(ZGR_APPSTREAM_ID ${ZGR_APPSTREAM_PREFIX}.${component})
   configure_file(packaging/metainfo/${component}.metainfo.xml.in
                  ${_zgr_staging}/${ZGR_APPSTREAM_ID}.metainfo.xml @ONLY)
   install(FILES ${_zgr_staging}/${ZGR_APPSTREAM_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT ${component})
-
-  # Debian's changelog of the package, compressed without a name or time stamp (gzip -9n),
-  # so that two builds of one version give the same bytes.
-  set(ZGR_PACKAGE ${component})
-  configure_file(packaging/changelog.in ${_zgr_staging}/${component}/changelog.Debian @ONLY)
-  execute_process(COMMAND gzip -9n -c ${_zgr_staging}/${component}/changelog.Debian
-                  OUTPUT_FILE ${_zgr_staging}/${component}/changelog.Debian.gz)
-  install(FILES packaging/copyright ${_zgr_staging}/${component}/changelog.Debian.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${component} COMPONENT ${component})
-  install(FILES packaging/lintian/${component} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          COMPONENT ${component})
 endforeach()
 
 # --- the Debian packages: (cd build && cpack -G DEB) ----------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL zgr typer)
+set(CPACK_COMPONENTS_ALL ${ZGR_COMPONENTS})
 set(CPACK_PACKAGE_NAME zgr)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ZGR_DEB_MAINTAINER}")
@@ -125,7 +123,29 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-set(CPACK_DEBIAN_ZGR_PACKAGE_NAME zgr)
+# Each package's copyright and changelog (made from NEWS) are added to what was installed, and
+# every file and archive member gets a fixed mode; the time stamps are the release's date unless
+# SOURCE_DATE_EPOCH says otherwise, so that two builds of one version give the same bytes.
+zgr_news_epoch(CPACK_ZGR_RELEASE_EPOCH ${ZGR_RELEASE_DATE})
+set(CPACK_ZGR_STAGING ${_zgr_staging})
+set(CPACK_ZGR_COPYRIGHT ${PROJECT_SOURCE_DIR}/debian/copyright)
+set(CPACK_ZGR_PACKAGES zgr=zgr typer=zgr-typer)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProject.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackDebianFiles.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/CPackFixModes.cmake)
+foreach(entry IN LISTS CPACK_ZGR_PACKAGES)
+  string(REPLACE "=" ";" entry ${entry})
+  list(GET entry 0 component)
+  list(GET entry 1 ZGR_PACKAGE)
+  string(TOUPPER ${component} _zgr_upper)
+  set(CPACK_DEBIAN_${_zgr_upper}_PACKAGE_NAME ${ZGR_PACKAGE})
+  zgr_news_changelog(_zgr_changelog ${ZGR_PACKAGE} ${ZGR_DEB_RELEASE} "${ZGR_DEB_MAINTAINER}")
+  file(WRITE ${_zgr_staging}/${component}/changelog.Debian "${_zgr_changelog}")
+  # gzip -9n: no name or time stamp inside, so the same text gives the same bytes.
+  execute_process(COMMAND gzip -9n -c ${_zgr_staging}/${component}/changelog.Debian
+                  OUTPUT_FILE ${_zgr_staging}/${component}/changelog.Debian.gz)
+endforeach()
+
 set(CPACK_DEBIAN_ZGR_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_ZGR_DESCRIPTION "keyboard-driven four-colour pixel picture editor
 zgr edits one 320x200 picture in the four colours of an old colour graphics
@@ -138,8 +158,11 @@ zgr-convert turns those picture files into PNG images and back.
 
 The editor speaks Russian.")
 
-set(CPACK_DEBIAN_TYPER_PACKAGE_NAME typer)
 set(CPACK_DEBIAN_TYPER_PACKAGE_SECTION games)
+# 1.0.0 shipped the game as "typer", a name Debian has only for another source package (no
+# binary package is called so there): the old package is removed in favour of this one.
+set(CPACK_DEBIAN_TYPER_PACKAGE_CONFLICTS typer)
+set(CPACK_DEBIAN_TYPER_PACKAGE_REPLACES typer)
 # The falling tone is played through SDL, which the game loads only when the tone is switched on;
 # without the library it stays silent, so the library is recommended, not required.
 set(CPACK_DEBIAN_TYPER_PACKAGE_RECOMMENDS "libsdl2-2.0-0")

@@ -2,10 +2,11 @@
 # zgr-convert end to end: lossless round trip, scaling, and refusals that write nothing; hostile
 # inputs (devices, pipes, huge files, PNGs that inflate without end) refused with a message,
 # status 1, at once and in little memory; the common --help/--version and bad-argument rules.
-# Usage: convert_test.sh ZGR_CONVERT PICTURE
+# Usage: convert_test.sh ZGR_CONVERT PICTURE VERSION
 set -u
 convert=$1
 picture=$2
+version=$3
 source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,13 +33,20 @@ check "scaled PNG is 960x600" test "$(png_size three.png)" = "960 600 2 3"
 check "--aspect" "$convert" pic.zgr aspect.png --aspect
 check "aspect PNG is 1600x1200" test "$(png_size aspect.png)" = "1600 1200 2 3"
 
+# GNU time (Debian's package "time") measures the peak memory; without it that one check is left out.
+measure=(/usr/bin/time -f '%M' -o rss.txt)
+if [ ! -x /usr/bin/time ]; then
+  measure=()
+  echo "skipped: the peak-memory checks, /usr/bin/time is not installed"
+fi
+
 # rejects STATUS WORDS OUT COMMAND...: fails with STATUS, a message holding WORDS, OUT not
 # written, within 20 s (a hang fails, not waits) and in at most 64 MiB of memory.
 rejects() {
   local status=$1 words=$2 out=$3 got=0 rss
   shift 3
-  rm -f "$out"
-  timeout 20 /usr/bin/time -f '%M' -o rss.txt "$@" >/dev/null 2>err.txt || got=$?
+  rm -f "$out" rss.txt
+  timeout 20 "${measure[@]}" "$@" >/dev/null 2>err.txt || got=$?
   rss=$(tail -n 1 rss.txt 2>/dev/null)
   sed -i '/^Command exited with non-zero status/d' err.txt
   if [ "$got" -ne "$status" ]; then
@@ -159,7 +167,7 @@ check "a header's offset is ignored, as by Load" "$convert" offset.zgr offset.pn
 check "... same PNG as at offset 0" sh -c "'$convert' zero.zgr zero.png && cmp offset.png zero.png"
 
 # The command line.
-check "--version" test "$("$convert" --version)" = "zgr-convert 1.0.0"
+check "--version" test "$("$convert" --version)" = "zgr-convert $version"
 check "--help to standard output, status 0" sh -c "'$convert' --help | grep -q 'zgr-convert --help'"
 rejects 2 "неизвестный параметр «--bogus»" out.png "$convert" --bogus pic.zgr out.png
 check "... then where to read more" sh -c "'$convert' --bogus 2>&1 | tail -n 1 | grep -qx 'Подробнее: zgr-convert --help'"

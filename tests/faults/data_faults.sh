@@ -109,6 +109,7 @@ script="state
 dump $WORK/dumps/first.pic"
 for _ in $(seq 300); do script+=$'\nEsc\nstate'; done
 printf '%s\n' "$script" >"$WORK/script"
+[ -x /usr/bin/time ] || skip "/usr/bin/time is not installed (it measures zgr-run's peak memory)"
 # run_editor ZGR_RUN DIR: the script in DIR; sets modes (one a state line), errors (how many
 # reports came first) and rss.
 run_editor() {

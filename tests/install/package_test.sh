@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the two Debian packages from BUILD_DIR with cpack into a scratch directory and checks
 # them as the distribution would: lintian (pedantic, no error or warning), the file list and
-# dependencies of each package, the AppStream metadata, the desktop entries and every manual page.
+# dependencies of each package, the AppStream metadata, the desktop entries and every manual page;
+# and a second cpack under another umask gives the same bytes.
 #   package_test.sh BUILD_DIR
 set -u
 build=$1
@@ -9,17 +10,23 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../lib/checks.sh"
 
-for tool in cpack dpkg-deb readelf dpkg-shlibdeps fakeroot lintian appstreamcli desktop-file-validate \
-            man lexgrog; do
-  command -v "$tool" >/dev/null || { echo "FAIL $tool is missing (scripts/deps installs it)"; exit 1; }
+for tool in cpack lintian dpkg-deb readelf dpkg-shlibdeps appstreamcli desktop-file-validate man \
+            lexgrog; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log"; echo "FAIL cpack"; exit 1; }
+(umask 022 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out") \
+  >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; echo "FAIL cpack"; exit 1; }
 zgr_deb=$(echo "$scratch"/out/zgr_*_*.deb)
-typer_deb=$(echo "$scratch"/out/typer_*_*.deb)
-check "cpack built zgr and typer" test -f "$zgr_deb" -a -f "$typer_deb"
+typer_deb=$(echo "$scratch"/out/zgr-typer_*_*.deb)
+check "cpack built zgr and zgr-typer" test -f "$zgr_deb" -a -f "$typer_deb"
 [ "$failures" -eq 0 ] || { ls "$scratch/out"; exit 1; }
+(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/again") \
+  >"$scratch/cpack-again.log" 2>&1 || { cat "$scratch/cpack-again.log"; echo "FAIL cpack"; exit 1; }
+for deb in "$zgr_deb" "$typer_deb"; do
+  check "${deb##*/} is the same bytes again, later and under umask 077" \
+    cmp "$deb" "$scratch/again/${deb##*/}"
+done
 
 # lintian's errors and warnings (E:, W:) fail; its informational and pedantic notes are shown.
 # Its status also fails the check when lintian itself could not run (2). Lintian 2.116 leaves an
@@ -35,7 +42,10 @@ check "lintian ran and reports no error or warning" \
 
 field() { dpkg-deb -f "$1" "$2"; }
 check "zgr is in section graphics" test "$(field "$zgr_deb" Section)" = graphics
-check "typer is in section games" test "$(field "$typer_deb" Section)" = games
+check "zgr-typer is in section games" test "$(field "$typer_deb" Section)" = games
+check "zgr-typer takes the place of 1.0.0's typer" bash -c \
+  "[ \"\$(dpkg-deb -f '$typer_deb' Conflicts)\" = typer ] &&
+   [ \"\$(dpkg-deb -f '$typer_deb' Replaces)\" = typer ]"
 check "zgr depends on SDL and libpng" \
   bash -c "field() { dpkg-deb -f \"\$1\" \"\$2\"; }; field '$zgr_deb' Depends | grep -q 'libsdl2-2.0-0' &&
            field '$zgr_deb' Depends | grep -q 'libpng16-16'"
@@ -48,7 +58,7 @@ check "typer recommends SDL for its tone" \
   bash -c "dpkg-deb -f '$typer_deb' Recommends | grep -q 'libsdl2-2.0-0'"
 
 # Each package holds its own files and none of the other's.
-for pkg in zgr typer; do
+for pkg in zgr zgr-typer; do
   deb=$scratch/out/${pkg}_*.deb
   mkdir -p "$scratch/root/$pkg"
   dpkg-deb -x $deb "$scratch/root/$pkg"
@@ -64,16 +74,17 @@ expected_zgr="/usr/bin/zgr /usr/bin/zgr-convert /usr/share/zgr/zgr.typ /usr/shar
 expected_typer="/usr/games/typer /usr/share/applications/typer.desktop
   /usr/share/icons/hicolor/scalable/apps/typer.svg
   /usr/share/man/man6/typer.6.gz /usr/share/man/ru/man6/typer.6.gz
-  /usr/share/doc/typer/copyright /usr/share/doc/typer/changelog.Debian.gz"
+  /usr/share/doc/zgr-typer/copyright /usr/share/doc/zgr-typer/changelog.Debian.gz"
 for f in $expected_zgr; do check "zgr holds $f" grep -qx "$f" "$scratch/zgr.files"; done
-for f in $expected_typer; do check "typer holds $f" grep -qx "$f" "$scratch/typer.files"; done
-check "the packages share no file" bash -c "[ -z \"\$(comm -12 '$scratch/zgr.files' '$scratch/typer.files')\" ]"
-check "typer holds no program of the editor" bash -c "! grep -q 'zgr' '$scratch/typer.files'"
+for f in $expected_typer; do check "zgr-typer holds $f" grep -qx "$f" "$scratch/zgr-typer.files"; done
+check "the packages share no file" bash -c "[ -z \"\$(comm -12 '$scratch/zgr.files' '$scratch/zgr-typer.files')\" ]"
+check "zgr-typer holds no program of the editor" \
+  bash -c "! grep -v '^/usr/share/doc/zgr-typer/' '$scratch/zgr-typer.files' | grep -q 'zgr'"
 check "zgr holds nothing of the game" bash -c "! grep -q 'typer' '$scratch/zgr.files'"
 
 # The packaged programs are stripped, position-independent, and bound at start-up with read-only
 # relocations (lintian reports a missing relro or PIE, but not every missing flag).
-for program in root/zgr/usr/bin/zgr root/zgr/usr/bin/zgr-convert root/typer/usr/games/typer; do
+for program in root/zgr/usr/bin/zgr root/zgr/usr/bin/zgr-convert root/zgr-typer/usr/games/typer; do
   elf=$scratch/$program
   check "${program##*/} is PIE and bound now" bash -c "readelf -d '$elf' | grep -q 'Flags: NOW PIE'"
   check "${program##*/} has read-only relocations" bash -c "readelf -lW '$elf' | grep -q GNU_RELRO"
@@ -82,18 +93,19 @@ done
 
 # AppStream metadata: one component a package, valid, and launching that package's desktop entry.
 # --no-net: the screenshots are published on the home page, which a test machine cannot reach.
-for pkg in zgr typer; do
+for entry in zgr:zgr zgr-typer:typer; do
+  pkg=${entry%:*} program=${entry#*:}
   metainfo=$(echo "$scratch/root/$pkg"/usr/share/metainfo/*.metainfo.xml)
   check "$pkg has one metainfo file" test -f "$metainfo"
   check "$pkg metainfo is valid (pedantic)" appstreamcli validate --pedantic --no-net "$metainfo"
-  check "$pkg metainfo launches $pkg.desktop" grep -q ">$pkg.desktop</launchable>" "$metainfo"
-  desktop=$scratch/root/$pkg/usr/share/applications/$pkg.desktop
+  check "$pkg metainfo launches $program.desktop" grep -q ">$program.desktop</launchable>" "$metainfo"
+  desktop=$scratch/root/$pkg/usr/share/applications/$program.desktop
   check "$pkg desktop entry is valid" desktop-file-validate "$desktop"
 done
 check "typer's entry opens a terminal" grep -qx 'Terminal=true' \
-  "$scratch/root/typer/usr/share/applications/typer.desktop"
+  "$scratch/root/zgr-typer/usr/share/applications/typer.desktop"
 check "typer's entry starts the installed game" grep -qx 'Exec=/usr/games/typer' \
-  "$scratch/root/typer/usr/share/applications/typer.desktop"
+  "$scratch/root/zgr-typer/usr/share/applications/typer.desktop"
 
 # Manual pages: English ones read without warning in the C locale, Russian ones in UTF-8; every
 # page has a name line for the whatis database and an exit-status section.
