@@ -61,7 +61,8 @@ function(zgr_read_news file)
   set(ZGR_NEWS_VERSIONS ${versions} PARENT_SCOPE)
 endfunction()
 
-# zgr_news_epoch(OUT DATE): seconds from 1970 to noon UTC of DATE (YYYY-MM-DD).
+# zgr_news_epoch(OUT DATE): seconds from 1970 to the start (UTC) of DATE (YYYY-MM-DD): never
+# later than a build made on that day, so that the build's file times are clamped to it.
 function(zgr_news_epoch out date)
   string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" _ "${date}")
   set(y ${CMAKE_MATCH_1})
@@ -78,11 +79,11 @@ function(zgr_news_epoch out date)
   math(EXPR yoe "${y} - ${era} * 400")
   math(EXPR doy "(153 * ${shifted} + 2) / 5 + ${d} - 1")
   math(EXPR days "${era} * 146097 + ${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy} - 719468")
-  math(EXPR seconds "${days} * 86400 + 43200")
+  math(EXPR seconds "${days} * 86400")
   set(${out} ${seconds} PARENT_SCOPE)
 endfunction()
 
-# zgr_news_rfc2822(OUT DATE): DATE at noon UTC as a changelog's trailer writes it.
+# zgr_news_rfc2822(OUT DATE): the start of DATE (UTC) as a changelog's trailer writes it.
 function(zgr_news_rfc2822 out date)
   zgr_news_epoch(seconds "${date}")
   math(EXPR weekday "(${seconds} / 86400 + 4) % 7")  # 1970-01-01 was a Thursday
@@ -92,7 +93,7 @@ function(zgr_news_rfc2822 out date)
   math(EXPR month "${CMAKE_MATCH_2} - 1")
   set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET month_names ${month} month_name)
-  set(${out} "${day_name}, ${CMAKE_MATCH_3} ${month_name} ${CMAKE_MATCH_1} 12:00:00 +0000"
+  set(${out} "${day_name}, ${CMAKE_MATCH_3} ${month_name} ${CMAKE_MATCH_1} 00:00:00 +0000"
       PARENT_SCOPE)
 endfunction()
 

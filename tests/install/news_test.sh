@@ -49,13 +49,13 @@ pkg (2.0.0-3) unstable; urgency=medium
   * One; two.
     Three.
 
- -- A <a@example.org>  Tue, 29 Feb 2028 12:00:00 +0000
+ -- A <a@example.org>  Tue, 29 Feb 2028 00:00:00 +0000
 
 pkg (1.9.0-1) unstable; urgency=medium
 
   * Four.
 
- -- A <a@example.org>  Fri, 31 Dec 2027 12:00:00 +0000
+ -- A <a@example.org>  Fri, 31 Dec 2027 00:00:00 +0000
 --
   <release version="2.0.0" date="2028-02-29"/>
   <release version="1.9.0" date="2027-12-31"/>
