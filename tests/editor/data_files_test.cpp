@@ -87,6 +87,7 @@ TEST(DataFilesInASharedDirectory, OnlyARegularFileOfTheUserOrRootIsTakenFromTher
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
     fs::create_directory(next);
+    ASSERT_EQ(::chmod(next.c_str(), 0755), 0);  // the user reaches it whatever the umask
     if (c.elsewhere) write_bytes(next / "zgr.typ", "font");
     const fs::path here = shared / "zgr.typ";
     switch (c.here) {

@@ -18,6 +18,7 @@ CASE=$2
 WORK=$(mktemp -d)
 [ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$WORK"' EXIT
 chmod 755 "$WORK"
+umask 022  # what is made here stays readable by the unprivileged user, whatever the caller's umask
 mkdir -m 777 "$WORK/dumps"  # writable by the unprivileged user of the *_denied cases
 dir=$WORK/data
 mkdir "$dir"
