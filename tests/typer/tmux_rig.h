@@ -92,8 +92,8 @@ class Tmux {
                           << "sleep 600\n";
     // The command as separate words: tmux then runs it itself instead of through $SHELL -c,
     // so the pane's first child is the game whatever shell the user has.
-    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) +
-         " sh " + shell_quote(script.string()));
+    tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " sh " +
+         shell_quote(script.string()));
   }
 
   // The pane runs an interactive dash, with job control and no line editor that would set
