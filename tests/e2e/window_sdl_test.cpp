@@ -200,14 +200,29 @@ TEST_F(DummyWindow, ZeroTickStepsPaceAnAnimation) {
   EXPECT_GE(steady_clock::now() - start, std::chrono::milliseconds(100));
 }
 
-// The pixels of the window after a present, as 0xRRGGBB.
+// The pixels of the window after a present, as 0xRRGGBB: from SDL's renderer when one draws,
+// else from the window's own surface.
 std::vector<std::uint32_t> window_pixels(int& w, int& h) {
   SDL_Window* win = SDL_GetWindowFromID(1);
-  SDL_Renderer* renderer = win ? SDL_GetRenderer(win) : nullptr;
-  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
-    return {};
+  if (!win) return {};
+  SDL_Renderer* renderer = SDL_GetRenderer(win);
+  std::vector<std::uint32_t> pixels;
+  if (renderer) {
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return {};
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) !=
+        0)
+      return {};
+  } else {
+    SDL_Surface* surface = SDL_GetWindowSurface(win);
+    if (!surface) return {};
+    w = surface->w;
+    h = surface->h;
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    if (SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0)
+      return {};
+  }
   for (auto& p : pixels) p &= 0xFFFFFF;
   return pixels;
 }
@@ -223,7 +238,24 @@ void stripes(DisplayMemory& screen) {
       write_pixel(screen, x, y, y % 4 == 3 ? 2 : 1 + 2 * (x & 1));
 }
 
-TEST_F(DummyWindow, PictureFillsTheFourToThreeRectangleWithSharpColumns) {
+// The window drawn both ways: its own pixels (what it does without a GPU, and on the dummy
+// driver) and SDL's renderer (what a GPU or SDL_RENDER_DRIVER gets).
+class DrawnWindow : public DummyWindow, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (*GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+    DummyWindow::SetUp();
+    unsetenv("SDL_RENDER_DRIVER");
+    ASSERT_EQ(SDL_GetRenderer(SDL_GetWindowFromID(1)) != nullptr, *GetParam() != 0);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DrawnWindow, ::testing::Values("", "software"),
+                         [](const auto& info) {
+                           return std::string(*info.param ? "SdlRenderer" : "OwnPixels");
+                         });
+
+TEST_P(DrawnWindow, PictureFillsTheFourToThreeRectangleWithSharpColumns) {
   stripes(screen);
   for (const auto& [w, h] : {std::pair{1000, 750}, std::pair{1100, 750}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -261,6 +293,36 @@ TEST_F(DummyWindow, PictureFillsTheFourToThreeRectangleWithSharpColumns) {
       colour = pure ? c : 0;
     }
     EXPECT_GE(pure_runs, 318);
+  }
+}
+
+// A frame that sends only the changed rows leaves the window as a whole new frame would: at
+// the picture's edges, between rows that blend, beside the bars, after a resize.
+TEST_P(DrawnWindow, AChangeOfAFewRowsShowsAsAWholeFrameWould) {
+  stripes(screen);
+  const struct {
+    int w, h;
+    std::vector<int> rows;  // picture rows given new pixels, one frame each
+  } cases[] = {{640, 480, {0, 1, 2, 199, 100}},
+               {1100, 750, {57, 58, 199, 0}},
+               {333, 250, {10, 11, 12, 198}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    resize(c.w, c.h);
+    window->poll_events(sink);
+    window->present(screen);
+    for (int y : c.rows) {
+      SCOPED_TRACE("row " + std::to_string(y));
+      for (int x = 0; x < kScreenWidth; x += 3) write_pixel(screen, x, y, (x + y) % 4);
+      window->present(screen);
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> changed = window_pixels(w, h);
+      ASSERT_FALSE(changed.empty()) << SDL_GetError();
+      push_window_event(SDL_WINDOWEVENT_EXPOSED);  // the window drawn whole
+      window->poll_events(sink);
+      window->present(screen);
+      ASSERT_EQ(window_pixels(w, h), changed);
+    }
   }
 }
 

@@ -4,7 +4,8 @@
 #   x_scratch [DIR]       $work (DIR, or a new scratch directory) and an EXIT trap that, however
 #                         the script ends, ends $app (the program under test) and the X server
 #                         and removes $work; LeakSanitizer off for the X and GL libraries
-#   start_xvfb DIR        the server; exports DISPLAY and sets xvfb_pid
+#   start_xvfb DIR        the server; exports DISPLAY, sets xvfb_pid, and exports XDG_CACHE_HOME
+#                         as DIR/cache, so what a program keeps for a display stays in DIR
 #   window_of PID NAME    prints PID's first window titled NAME, waiting up to 10 s
 #   app_ended             waits up to 5 s for $app to end: 1 while it still runs, else 0 with
 #                         its exit status in $app_status and $app cleared
@@ -45,6 +46,8 @@ start_xvfb() {
     return 1
   fi
   export DISPLAY=":$(cat "$dir/display")"
+  XDG_CACHE_HOME="$(cd "$dir" && pwd)/cache"
+  export XDG_CACHE_HOME
 }
 
 window_of() {

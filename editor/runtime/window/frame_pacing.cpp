@@ -1,10 +1,9 @@
-// Frames and waits of the SDL window: at most one frame a display refresh, drawn with sharp
-// pixels at the 4:3 shape, and waits that sleep in the X connection instead of spinning.
+// Frames and waits of the SDL window: at most one frame a display refresh (drawn by
+// draw_frame.cpp), and waits that sleep in the X connection instead of spinning.
 #include <algorithm>
 #include <chrono>
 
 #include "runtime/clock.h"
-#include "runtime/window/screen_layout.h"
 #include "runtime/window/sdl_window.h"
 
 namespace zgr::rt::window {
@@ -72,49 +71,6 @@ void SdlWindow::wait_until(SteadyClock::time_point until, const DisplayMemory& s
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max<long long>(1, (us + 999) / 1000)));
     collect_events();
   }
-}
-
-void SdlWindow::render(const DisplayMemory& screen) {
-  next_frame_ = SteadyClock::now() + frame_interval_;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) == 0) {
-    converter_.convert(screen, static_cast<std::uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(picture_);
-  }
-  int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const ScreenLayout layout = screen_layout_with_status(out_w, out_h, status_.rows());
-  const SDL_Rect dest{layout.dest.x, layout.dest.y, layout.dest.w, layout.dest.h};
-  // Sharp pixels at any size: whole multiples by nearest pixel first, then only the last,
-  // fractional step smoothed, so no column or row is drawn wider than its neighbours.
-  const bool whole = layout.texture_w == dest.w && layout.texture_h == dest.h;
-  if (has_targets_ && !whole &&
-      (enlarged_w_ != layout.texture_w || enlarged_h_ != layout.texture_h)) {
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  layout.texture_w, layout.texture_h);
-    if (enlarged_) {
-      SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-      enlarged_w_ = layout.texture_w;
-      enlarged_h_ = layout.texture_h;
-    } else {
-      enlarged_w_ = enlarged_h_ = 0;
-    }
-  }
-  const bool two_steps = has_targets_ && !whole && enlarged_ && enlarged_w_ != 0;
-  if (two_steps) {
-    SDL_SetRenderTarget(renderer_, enlarged_);
-    SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, two_steps ? enlarged_ : picture_, nullptr, &dest);
-  status_.draw(renderer_, layout);
-  SDL_RenderPresent(renderer_);
-  shown_ = screen;
-  dirty_ = false;
 }
 
 }  // namespace zgr::rt::window

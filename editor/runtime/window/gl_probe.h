@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "runtime/window/renderer_cache.h"
+
 namespace zgr::rt::window {
 
 // The GL_RENDERER string of a renderer's GL context, or "" when it draws some other way.
@@ -15,22 +17,33 @@ std::string gl_renderer_of(SDL_Renderer* renderer);
 
 // Asks, in a child process, whether the GL renderer SDL would pick here runs on the processor.
 // A GL library once loaded keeps its threads and memory for the life of the process, so only
-// the child ever loads it when the answer is yes. The parent goes on opening its window
-// meanwhile and reads the answer with says_software(); the child never outlives the probe.
+// the child ever loads it. The child is made before SDL starts (so it starts SDL afresh) and
+// waits; the window lets it look only after its first frame and never waits for the answer,
+// so the probe costs the window's opening nothing. The child never outlives the probe.
 class GlProbe {
  public:
   GlProbe() = default;
   GlProbe(const GlProbe&) = delete;
   GlProbe& operator=(const GlProbe&) = delete;
-  ~GlProbe() { says_software(); }
+  ~GlProbe() { end(); }
 
+  // Makes the waiting child; call before SDL_Init.
+  void prepare();
+  // Lets it look.
   void start();
-  // The answer, false when there is none within a few seconds; the child is gone after it.
-  bool says_software();
+  // True from prepare() until the answer is taken or the probe ended.
+  bool running() const { return pid_ >= 0; }
+  // Never blocks: unknown while the child is still looking (or was never started); once it has
+  // answered or died, its verdict (software when it found no GL it could use) and the child
+  // is gone.
+  Verdict take_answer();
+  // Sends the child away, with or without its answer.
+  void end();
 
  private:
   pid_t pid_ = -1;
-  int answer_fd_ = -1;
+  int go_fd_ = -1;      // the parent's end: a byte sends the child looking, closing it away
+  int answer_fd_ = -1;  // the child's one byte: 'h' a GPU, 's' the processor, '?' no GL
 };
 
 }  // namespace zgr::rt::window

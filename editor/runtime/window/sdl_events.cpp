@@ -74,6 +74,7 @@ void SdlWindow::poll_events(KeySink& sink) {
 }
 
 void SdlWindow::collect_events() {
+  take_probe_answer();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT) {
@@ -98,7 +99,7 @@ void SdlWindow::collect_events() {
       dirty_ = true;
     } else if (event.type == SDL_RENDER_DEVICE_RESET) {
       enlarged_w_ = enlarged_h_ = 0;
-      make_picture_texture();
+      if (renderer_) make_picture_texture();
       status_.forget_texture();
       dirty_ = true;
     }

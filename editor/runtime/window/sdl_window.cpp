@@ -1,7 +1,8 @@
 // sdl_window.cpp -- the editor's window on SDL2, which shows display memory at the 4:3 shape of
-// a CGA monitor with sharp pixels (frame_pacing.cpp) and turns SDL's key events into KeyEvents
-// (sdl_events.cpp). Here it opens: a real display or a clear refusal, a renderer that is not GL
-// on the processor, the textures, the icon and the refresh rate.
+// a CGA monitor with sharp pixels (draw_frame.cpp, frame_pacing.cpp) and turns SDL's key events
+// into KeyEvents (sdl_events.cpp). Here it opens: a real display or a clear refusal, SDL's GL
+// renderer where a GPU runs it and the window's own pixels elsewhere, the textures, the icon and
+// the refresh rate.
 #include "runtime/window/sdl_window.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +56,8 @@ void discard_log(void*, int, SDL_LogPriority, const char*) {}
 }  // namespace
 
 SdlWindow::~SdlWindow() {
+  take_probe_answer();  // if it came in while the program was busy
+  probe_.end();
   const QuietStderr quiet;
   status_.forget_texture();
   if (enlarged_) SDL_DestroyTexture(enlarged_);
@@ -83,6 +87,18 @@ bool refuse_invisible_driver(const WindowOptions& options, std::string& error) {
   return true;
 }
 
+// This machine, SDL's video driver and the display it reached: what a verdict is kept for.
+DisplayKey display_key() {
+  char host[256] = "";
+  if (gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  const char* display = name == "x11"       ? std::getenv("DISPLAY")
+                        : name == "wayland" ? std::getenv("WAYLAND_DISPLAY")
+                                            : nullptr;
+  return {host, std::string(name), display ? display : ""};
+}
+
 void keyboard_only() {
   SDL_EnableScreenSaver();  // SDL turns it off by default; an editor has no reason to
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);      // the editor is keyboard-only: a moving mouse
@@ -102,10 +118,12 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   }
   const QuietStderr quiet;
   SDL_LogSetOutputFunction(discard_log, nullptr);
-  // A renderer the user asked for by SDL_RENDER_DRIVER needs no probe; nor do the invisible
-  // drivers of the tests, which have no GL.
-  GlProbe probe;
-  if (!options.allow_invisible_display && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) probe.start();
+  // A renderer the user asked for by SDL_RENDER_DRIVER needs no verdict; nor do the invisible
+  // drivers of the tests, which have no GL. Elsewhere the probe's child is made now, before
+  // SDL starts, in case the cache has no verdict for this display.
+  const bool forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  const bool choose = !options.allow_invisible_display && !forced;
+  if (choose) probe_.prepare();
   // A windowed editor should not bypass the desktop's compositor (it flickers on some desktops).
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   tolerate_late_wakeups();
@@ -119,21 +137,23 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   status_.offer(options.status_line, options.status_line_shown);
   status_switched_ = options.status_line_switched;
   if (!create_window(options.title, error)) return false;
-  create_renderer(probe);
-  if (!renderer_) {
-    error = std::string("в окне не удаётся рисовать (") + SDL_GetError() + ")";
-    return false;
+  Verdict verdict = Verdict::unknown;
+  if (choose) {
+    display_key_ = display_key();
+    cache_path_ = renderer_cache_path();
+    verdict = load_verdict(cache_path_, display_key_, std::time(nullptr));
+    if (verdict != Verdict::unknown) probe_.end();
   }
-  SDL_RendererInfo info;
-  has_targets_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  if (!make_picture_texture()) {
+  if (!create_output(verdict, forced)) {
     error = std::string("в окне не удаётся рисовать (") + SDL_GetError() + ")";
     return false;
   }
   read_refresh_rate();
   SDL_StartTextInput();
   render(shown_);  // the blank screen at once
+  // No verdict yet: this run draws without GL and the probe finds one for the next, starting
+  // only now so that it never delays the first frame.
+  probe_.start();
   return true;
 }
 
@@ -153,21 +173,43 @@ bool SdlWindow::create_window(const std::string& title, std::string& error) {
   return true;
 }
 
-// GL on the processor (no GPU driver) costs many times SDL's own software renderer for the
-// same picture: then SDL's software renderer draws it. Leaves renderer_ null when neither works.
-void SdlWindow::create_renderer(GlProbe& probe) {
-  if (!probe.says_software())
+// Where a GPU runs SDL's GL renderer, it draws; GL on the processor (no GPU driver) costs many
+// times the window's own pixels for the same picture, and loads threads that stay. Without a
+// verdict (the first run on a display) the window's own pixels draw. A renderer named by
+// SDL_RENDER_DRIVER is used as it is. False when nothing can draw in the window.
+bool SdlWindow::create_output(Verdict verdict, bool forced) {
+  if (forced || verdict == Verdict::gl) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) &&
-      is_software_rasteriser(gl_renderer_of(renderer_))) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    if (verdict == Verdict::gl &&
+        (!renderer_ || is_software_rasteriser(gl_renderer_of(renderer_)))) {
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      store_verdict(cache_path_, display_key_, Verdict::software, std::time(nullptr));
+    }
   }
   if (!renderer_) {
     // Straight into the window's X image, not through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (SDL_GetWindowSurface(window_)) {
+      picture_pixels_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
+      return true;
+    }
+    // A driver with no window pixels of its own (Wayland): whatever renderer SDL can make.
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return false;
   }
+  SDL_RendererInfo info;
+  has_targets_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  return make_picture_texture();
+}
+
+// The probe's verdict, once it has one, for the next start on this display.
+void SdlWindow::take_probe_answer() {
+  if (!probe_.running()) return;
+  const Verdict verdict = probe_.take_answer();
+  if (verdict != Verdict::unknown)
+    store_verdict(cache_path_, display_key_, verdict, std::time(nullptr));
 }
 
 // The task bar's picture of the window: the same "ZGR" as the desktop icon.

@@ -1,20 +1,25 @@
 // sdl_window.h -- the editor's window on SDL2, as its files share it: sdl_window.cpp opens
-// it (display check, renderer probe and fallback, textures, icon), sdl_events.cpp turns SDL's
-// events into KeyEvents, frame_pacing.cpp shows frames and paces waits. Only open_window.h is
-// for the rest of the program.
+// it (display check, renderer choice with its cached verdict and probe, textures, icon),
+// sdl_events.cpp turns SDL's events into KeyEvents, frame_pacing.cpp paces frames and waits,
+// draw_frame.cpp draws a frame (the changed rows only). Only open_window.h is for the rest of
+// the program.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "runtime/backend.h"
 #include "runtime/desktop_keys/key_translator.h"
 #include "runtime/frame.h"
 #include "runtime/window/gl_probe.h"
 #include "runtime/window/open_window.h"
+#include "runtime/window/renderer_cache.h"
+#include "runtime/window/sharp_scale.h"
 #include "runtime/window/status_overlay.h"
 
 namespace zgr::rt::window {
@@ -38,7 +43,12 @@ class SdlWindow final : public Backend {
   void show_status(const StatusInfo& info) override;
 
  private:
-  bool needs_frame(const DisplayMemory& screen) const { return dirty_ || screen != shown_; }
+  bool needs_frame(const DisplayMemory& screen) const {
+    return dirty_ || !damage_.empty() || screen != shown_;
+  }
+  // Window rows (0 = the window's top) that something drawn over or beside the picture
+  // changed: the next frame draws them again, with the picture rows that changed.
+  void add_damage(RowSpan window_rows) { damage_ = damage_ | window_rows; }
   void present_if_due(const DisplayMemory& screen);
   // Sleeps until `until`, showing frames as they fall due; input stays queued for poll_events.
   // With stop_on_input, returns as soon as an event has come in.
@@ -49,20 +59,30 @@ class SdlWindow final : public Backend {
   // Hands one event to the key translator; true when it asks the program to end.
   bool handle(const SDL_Event& event);
   void render(const DisplayMemory& screen);
+  void draw_on_surface(const DisplayMemory& screen, RowSpan changed);
+  void draw_with_renderer(const DisplayMemory& screen, RowSpan changed);
   void toggle_fullscreen();
   bool create_window(const std::string& title, std::string& error);
   // F12: the status line and the outline shown or hidden.
   void switch_status_line();
   // The window was closed: false when the user chose to go back to unsaved pictures.
   bool may_close();
-  void create_renderer(GlProbe& probe);
+  bool create_output(Verdict verdict, bool forced);
+  void take_probe_answer();
   void set_icon();
   bool make_picture_texture();
   void read_refresh_rate();
 
   bool sdl_started_ = false;
   SDL_Window* window_ = nullptr;
+  // With a GPU, SDL's renderer draws; without, the window's own pixels (SDL's window surface)
+  // are drawn here, a few rows at a time. renderer_ is null then.
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the surface last drawn on: a new one is drawn whole
+  SharpScaler scaler_;
+  std::vector<std::uint32_t> picture_pixels_;  // shown_ as 320x200 pixels, for scaler_
+  std::vector<std::uint32_t> converted_;       // rows in ARGB8888 for a surface of another format
+  RowSpan damage_;
   SDL_Texture* picture_ = nullptr;   // 320x200, nearest-pixel
   SDL_Texture* enlarged_ = nullptr;  // whole multiples of it, smoothed into the 4:3 rectangle
   int enlarged_w_ = 0, enlarged_h_ = 0;
@@ -82,6 +102,9 @@ class SdlWindow final : public Backend {
   StatusOverlay status_;
   std::function<void(bool)> status_switched_;
   bool close_unasked_ = false;  // a close came that no message box could ask about
+  GlProbe probe_;
+  DisplayKey display_key_;
+  std::string cache_path_;
 };
 
 }  // namespace zgr::rt::window
