@@ -2,7 +2,9 @@
 # The editor's window on a real X server (Xvfb, no window manager): refuses to start without a
 # display, turns typed keys of the Latin and Russian layouts into the PC keyboard's events,
 # shows the picture at 4:3 with sharp pixels, carries the icon, and ends on Ctrl+Q and on the
-# close button.
+# close button. Xvfb's GL runs on the processor: the window never loads GL when it knows so,
+# keeps that verdict for the display (a broken cache file ignored), probes no more once it is
+# kept, and leaves SDL's GL renderer when a kept verdict that promised a GPU proves wrong.
 #   window_xvfb_test.sh BIN_DIR     (BIN_DIR holds window-demo and xkeys)
 set -u
 source "$(dirname "$0")/../lib/xvfb.sh"
@@ -40,11 +42,21 @@ expect_exit_0() {
   [ "$app_status" -eq 0 ] || fail "$1: exit status $app_status"
 }
 
+# The verdicts kept for displays; $XDG_CACHE_HOME is in $work (start_xvfb).
+cache="$XDG_CACHE_HOME/zgr/renderer"
+here="$(uname -n) x11 $DISPLAY"
+mkdir -p "$(dirname "$cache")"
+printf 'zgr renderer 1\n%s gl\n\377\n' "$here" >"$cache"  # a line without its time: no verdict
+threads_of() { awk '/^Threads:/ { print $2 }' "/proc/$1/status"; }
+kept_verdict() { awk -v here="$here" 'NR == 1 && $0 != "zgr renderer 1" { exit }
+  NR > 1 && $1 " " $2 " " $3 == here && NF == 5 { print $4 }' "$cache" 2>/dev/null; }
+
 start_demo
-# Xvfb has no GPU: its GL runs on the processor (llvmpipe), so the window draws with SDL's
-# software renderer and never loads GL, whose rasteriser would bring a thread per core.
-threads=$(awk '/^Threads:/ { print $2 }' "/proc/$app/status")
-[ "$threads" = 1 ] || fail "$threads threads: the window did not leave software GL"
+# Xvfb has no GPU: its GL runs on the processor (llvmpipe). With no verdict kept, the window
+# draws on its own pixels and leaves GL to the probe's child: GL's rasteriser would bring a
+# thread per core.
+threads=$(threads_of "$app")
+[ "$threads" = 1 ] || fail "$threads threads: the window loaded GL"
 # X keycodes are Linux key codes + 8: a 38, q 24, s 39, left Shift 50, left Ctrl 37, left Alt 64,
 # Enter 36, Esc 9, F2 68. Keys 30 ms apart, as a person types them.
 k() { "$bin/xkeys" "$@" || fail "xkeys $*"; }
@@ -116,13 +128,36 @@ if command -v xprop >/dev/null; then
   [ "$got_icon" = "$want_icon" ] || fail "window icon: ${got_icon:0:80}..."
 fi
 
+# The probe's verdict is kept once the window hears of it (a key wakes it).
+for _ in $(seq 100); do
+  [ "$(kept_verdict)" = software ] && break
+  k tap 50 sleep 100
+done
+[ "$(kept_verdict)" = software ] || fail "no verdict kept: $(cat "$cache")"
+
 # Ctrl+Q ends the program.
 k down 37 sleep 30 tap 24 sleep 30 up 37
 expect_exit_0 "Ctrl+Q"
 
-# So does the window's close button (WM_DELETE_WINDOW).
+# So does the window's close button (WM_DELETE_WINDOW). The verdict is kept: no probe now.
 start_demo
-k sleep 200 close "$win"
+k sleep 200
+[ -z "$(ps -o pid= --ppid "$app")" ] || fail "a probe ran with the verdict kept"
+[ "$(threads_of "$app")" = 1 ] || fail "the kept verdict loaded GL"
+k close "$win"
 expect_exit_0 "close button"
 grep -q '^close$' "$work/out" || fail "close not reported"
+
+# A kept verdict that says GPU where GL runs on the processor: the window tries SDL's GL
+# renderer, leaves it, draws on its own pixels all the same, and keeps the truth.
+printf 'zgr renderer 1\n%s gl %s\n' "$here" "$(date +%s)" >"$cache"
+start_demo
+k sleep 200 tap 68 sleep 300  # F2: the test pattern
+eval "$(xdotool getwindowgeometry --shell "$win")"
+check 60 12 '#55FFFF'
+check 100 12 '#FF55FF'
+check 0 150 '#FFFFFF'
+[ "$(kept_verdict)" = software ] || fail "the wrong verdict stayed: $(cat "$cache")"
+k close "$win"
+expect_exit_0 "close after leaving GL"
 echo "window under Xvfb: all checks passed"

@@ -151,6 +151,8 @@ bool SdlWindow::open(const WindowOptions& options, std::string& error) {
   read_refresh_rate();
   SDL_StartTextInput();
   render(shown_);  // the blank screen at once
+  // That frame only fills the window: the program's own first one need not wait a refresh.
+  next_frame_ = SteadyClock::time_point{};
   // No verdict yet: this run draws without GL and the probe finds one for the next, starting
   // only now so that it never delays the first frame.
   probe_.start();
