@@ -37,6 +37,9 @@ namespace {
   while (read(go_fd, &go, 1) < 0 && errno == EINTR) {
   }
   if (go != 'g') _exit(0);  // sent away unasked
+  // Ctrl+C in the terminal reaches the whole process group: the editor ends, and this with it.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
   const int null = ::open("/dev/null", O_WRONLY);
   if (null >= 0)
     dup2(null, STDOUT_FILENO);       // GL libraries talk; the program's output is not theirs
@@ -92,10 +95,21 @@ Verdict GlProbe::take_answer() {
   if (pid_ < 0 || answer_fd_ < 0) return Verdict::unknown;
   pollfd ready{answer_fd_, POLLIN, 0};
   if (poll(&ready, 1, 0) != 1) return Verdict::unknown;
-  char answer = '?';
-  if (read(answer_fd_, &answer, 1) != 1) answer = '?';  // it died without a word
+  char answer = 0;
+  if (read(answer_fd_, &answer, 1) == 1) {
+    end();
+    return answer == 'h' ? Verdict::gl : Verdict::software;
+  }
+  // It ended without a word: GL crashed or hung (software), or someone else killed it (none).
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
   end();
-  return answer == 'h' ? Verdict::gl : Verdict::software;
+  const bool killed =
+      WIFSIGNALED(status) &&
+      (WTERMSIG(status) == SIGKILL || WTERMSIG(status) == SIGTERM || WTERMSIG(status) == SIGHUP);
+  return killed ? Verdict::unknown : Verdict::software;
 }
 
 void GlProbe::end() {

@@ -34,8 +34,8 @@ class GlProbe {
   // True from prepare() until the answer is taken or the probe ended.
   bool running() const { return pid_ >= 0; }
   // Never blocks: unknown while the child is still looking (or was never started); once it has
-  // answered or died, its verdict (software when it found no GL it could use) and the child
-  // is gone.
+  // answered or ended, its verdict (software when it found no GL it could use or GL failed it;
+  // unknown when it was killed from outside) and the child is gone.
   Verdict take_answer();
   // Sends the child away, with or without its answer.
   void end();
