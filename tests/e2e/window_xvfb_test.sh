@@ -160,4 +160,15 @@ check 0 150 '#FFFFFF'
 [ "$(kept_verdict)" = software ] || fail "the wrong verdict stayed: $(cat "$cache")"
 k close "$win"
 expect_exit_0 "close after leaving GL"
+
+# The same verdict where no GL library loads at all: the window's own pixels, GL never loaded.
+printf 'zgr renderer 1\n%s gl %s\n' "$here" "$(date +%s)" >"$cache"
+SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so.1 start_demo
+k sleep 200 tap 68 sleep 300
+check 140 12 '#FFFFFF'
+check 20 12 '#000000'
+[ "$(threads_of "$app")" = 1 ] || fail "$(threads_of "$app") threads where GL does not load"
+[ "$(kept_verdict)" = software ] || fail "the verdict stayed where GL does not load: $(cat "$cache")"
+k close "$win"
+expect_exit_0 "close where GL does not load"
 echo "window under Xvfb: all checks passed"

@@ -181,7 +181,10 @@ bool SdlWindow::create_window(const std::string& title, std::string& error) {
 // SDL_RENDER_DRIVER is used as it is. False when nothing can draw in the window.
 bool SdlWindow::create_output(Verdict verdict, bool forced) {
   if (forced || verdict == Verdict::gl) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    // On the verdict's word only GL will do: SDL's own software renderer would draw the whole
+    // window each frame.
+    const Uint32 flags = forced ? 0 : SDL_RENDERER_ACCELERATED;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
     if (verdict == Verdict::gl &&
         (!renderer_ || is_software_rasteriser(gl_renderer_of(renderer_)))) {
       if (renderer_) SDL_DestroyRenderer(renderer_);
