@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zgr::rt {
@@ -21,6 +22,21 @@ RowSpan changed_rows(const DisplayMemory& before, const DisplayMemory& after) {
   int end = kScreenHeight;
   while (!row_differs(before, after, end - 1)) --end;
   return {first, end};
+}
+
+void RowSpans::add(RowSpan span) {
+  if (span.empty()) return;
+  std::vector<RowSpan> kept;
+  for (const RowSpan& s : spans_) {
+    if (s.end < span.first || span.end < s.first)
+      kept.push_back(s);
+    else
+      span = span | s;
+  }
+  const auto at = std::find_if(kept.begin(), kept.end(),
+                               [&](const RowSpan& s) { return s.first > span.first; });
+  kept.insert(at, span);
+  spans_ = std::move(kept);
 }
 
 FrameConverter::FrameConverter(const Palette& palette) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "display_memory.h"
 
@@ -31,6 +32,19 @@ struct RowSpan {
 };
 
 inline constexpr RowSpan kAllRows{0, kScreenHeight};
+
+// A few row spans apart from each other (what a frame draws again); one added merges with those
+// it meets or touches.
+class RowSpans {
+ public:
+  void add(RowSpan span);
+  bool empty() const { return spans_.empty(); }
+  void clear() { spans_.clear(); }
+  const std::vector<RowSpan>& spans() const { return spans_; }  // top to bottom
+
+ private:
+  std::vector<RowSpan> spans_;
+};
 
 // The rows whose pixels differ between two screens, from the first to the last of them.
 RowSpan changed_rows(const DisplayMemory& before, const DisplayMemory& after);

@@ -182,6 +182,27 @@ TEST(FrameRows, ChangedRowsSpanTheFirstToTheLastChange) {
   EXPECT_TRUE(changed_rows(DisplayMemory{}, gaps).empty());
 }
 
+TEST(FrameRows, SpansAddedMergeWhereTheyMeetOrTouch) {
+  const struct {
+    const char* what;
+    std::vector<RowSpan> added;
+    std::vector<RowSpan> want;
+  } cases[] = {
+      {"none", {}, {}},
+      {"empty ones", {{5, 5}, {9, 3}}, {}},
+      {"apart, kept in order", {{40, 50}, {0, 10}, {20, 30}}, {{0, 10}, {20, 30}, {40, 50}}},
+      {"touching", {{0, 10}, {10, 20}}, {{0, 20}}},
+      {"one bridging two", {{0, 10}, {20, 30}, {5, 25}}, {{0, 30}}},
+      {"inside another", {{0, 100}, {40, 50}}, {{0, 100}}},
+      {"over all", {{10, 20}, {30, 40}, {0, 200}}, {{0, 200}}}};
+  for (const auto& c : cases) {
+    RowSpans spans;
+    for (const RowSpan& s : c.added) spans.add(s);
+    EXPECT_EQ(spans.spans(), c.want) << c.what;
+    EXPECT_EQ(spans.empty(), c.want.empty()) << c.what;
+  }
+}
+
 TEST(FrameRows, ConvertingSomeRowsWritesOnlyThose) {
   const DisplayMemory screen = random_screen(6);
   const std::vector<std::uint32_t> whole = picture_of(screen);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/display_memory.h"
+#include "runtime/status_info.h"
 #include "runtime/window/open_window.h"
 
 namespace zgr::rt {
@@ -322,6 +323,50 @@ TEST_P(DrawnWindow, AChangeOfAFewRowsShowsAsAWholeFrameWould) {
       window->poll_events(sink);
       window->present(screen);
       ASSERT_EQ(window_pixels(w, h), changed);
+    }
+  }
+}
+
+// The status line and the cursor's outline, drawn beside display memory, move and change on
+// the rows they take as a whole new frame would show them: at the picture's edges, across the
+// line under it.
+TEST_P(DrawnWindow, TheStatusLineAndTheOutlineChangeAsAWholeFrameWould) {
+  window.reset();
+  WindowOptions options{"test", true};
+  options.status_line = true;
+  if (*GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  std::string error;
+  window = open_window(error, options);
+  unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_TRUE(window) << error;
+  stripes(screen);
+  StatusInfo info;
+  info.cursor_shown = true;
+  for (const auto& [w, h] : {std::pair{640, 509}, std::pair{1100, 800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    resize(w, h);
+    window->poll_events(sink);
+    window->present(screen);
+    const struct {
+      int x, y;
+      bool shown;
+    } moves[] = {{160, 100, true}, {161, 100, true},  {161, 103, true}, {0, 0, true},
+                 {319, 199, true}, {318, 198, false}, {100, 50, true}};
+    for (const auto& m : moves) {
+      SCOPED_TRACE("cursor " + std::to_string(m.x) + "," + std::to_string(m.y));
+      info.cursor_x = m.x;
+      info.cursor_y = m.y;
+      info.cursor_shown = m.shown;
+      info.pixels[(m.x + m.y) % info.pixels.size()] ^= 0x5A;  // the line changes too
+      window->show_status(info);
+      window->present(screen);
+      int ow = 0, oh = 0;
+      const std::vector<std::uint32_t> changed = window_pixels(ow, oh);
+      ASSERT_FALSE(changed.empty()) << SDL_GetError();
+      push_window_event(SDL_WINDOWEVENT_EXPOSED);
+      window->poll_events(sink);
+      window->present(screen);
+      ASSERT_EQ(window_pixels(ow, oh), changed);
     }
   }
 }

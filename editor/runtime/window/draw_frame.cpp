@@ -3,6 +3,7 @@
 // (a GPU), the changed rows go to its texture and the GPU draws the rest; elsewhere the window's
 // own pixels are computed here (sharp_scale.h) and only the rows they changed reach the display.
 #include <algorithm>
+#include <vector>
 
 #include "runtime/window/screen_layout.h"
 #include "runtime/window/sdl_window.h"
@@ -21,44 +22,67 @@ void SdlWindow::render(const DisplayMemory& screen) {
   damage_ = {};
 }
 
+namespace {
+
+// Whether a surface holds its pixels as 0xAARRGGBB words (the X server ignores the top byte).
+bool is_argb(const SDL_Surface* s) {
+  return s->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+         s->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+}  // namespace
+
 void SdlWindow::draw_on_surface(const DisplayMemory& screen, RowSpan changed) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // a new one after a resize
-  if (!surface) return;
-  const ScreenLayout layout = screen_layout_with_status(surface->w, surface->h, status_.rows());
-  if (!(layout == scaler_.layout()) || surface != surface_) {
+  SDL_Surface* window = SDL_GetWindowSurface(window_);  // a new one after a resize
+  if (!window) return;
+  SDL_Surface* canvas = window;
+  if (!is_argb(window)) {
+    if (!canvas_ || canvas_->w != window->w || canvas_->h != window->h) {
+      if (canvas_) SDL_FreeSurface(canvas_);
+      canvas_ =
+          SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+      dirty_ = true;
+    }
+    if (!canvas_) return;
+    canvas = canvas_;
+  }
+  const ScreenLayout layout = screen_layout_with_status(window->w, window->h, status_.rows());
+  layout_ = layout;
+  if (!(layout == scaler_.layout()) || window != surface_) {
     scaler_ = SharpScaler(layout);
-    surface_ = surface;
+    surface_ = window;
     dirty_ = true;
   }
   converter_.convert(screen, picture_pixels_.data() + changed.first * kScreenWidth, kScreenWidth,
                      changed);
+  // The window rows to draw: those the changed picture rows reach, and the damage.
   const Rect& dest = layout.dest;
-  RowSpan rows = dirty_ ? RowSpan{0, surface->h} : damage_;  // window rows
-  RowSpan picture = scaler_.dest_rows(changed);
-  if (!picture.empty()) rows = rows | RowSpan{dest.y + picture.first, dest.y + picture.end};
-  picture = {std::max(rows.first - dest.y, 0), std::min(rows.end - dest.y, dest.h)};
+  RowSpans rows = damage_;
+  if (dirty_) rows.add({0, window->h});
+  const RowSpan reached = scaler_.dest_rows(changed);
+  if (!reached.empty()) rows.add({dest.y + reached.first, dest.y + reached.end});
   if (rows.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (dirty_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  auto* top = static_cast<std::uint8_t*>(surface->pixels) +
-              static_cast<std::ptrdiff_t>(dest.y) * surface->pitch +
-              dest.x * surface->format->BytesPerPixel;
-  const Uint32 format = surface->format->format;
-  if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-    // The picture's own pixel layout (the X server ignores the top byte): straight in.
-    scaler_.scale(picture_pixels_.data(), picture, reinterpret_cast<std::uint32_t*>(top),
-                  surface->pitch / 4);
-  } else if (!picture.empty()) {
-    converted_.resize(static_cast<std::size_t>(dest.w) * dest.h);
-    scaler_.scale(picture_pixels_.data(), picture, converted_.data(), dest.w);
-    SDL_ConvertPixels(dest.w, picture.size(), SDL_PIXELFORMAT_ARGB8888,
-                      converted_.data() + static_cast<std::ptrdiff_t>(picture.first) * dest.w,
-                      dest.w * 4, format, top + picture.first * surface->pitch, surface->pitch);
+  if (SDL_MUSTLOCK(canvas) && SDL_LockSurface(canvas) != 0) return;
+  if (dirty_) SDL_FillRect(canvas, nullptr, SDL_MapRGB(canvas->format, 0, 0, 0));
+  auto* top =
+      reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) +
+                                       static_cast<std::ptrdiff_t>(dest.y) * canvas->pitch) +
+      dest.x;
+  std::vector<SDL_Rect> sent;
+  for (RowSpan span : rows.spans()) {
+    span = {std::max(span.first, 0), std::min(span.end, window->h)};
+    if (span.empty()) continue;
+    scaler_.scale(picture_pixels_.data(),
+                  {std::max(span.first - dest.y, 0), std::min(span.end - dest.y, dest.h)}, top,
+                  canvas->pitch / 4);
+    // What the window draws beside display memory goes over the picture, on the same rows.
+    status_.draw(canvas, layout, span);
+    sent.push_back({0, span.first, window->w, span.size()});
   }
-  // An overlay drawn by the back end over the picture or beside it goes here, on `rows`.
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const SDL_Rect sent{0, rows.first, surface->w, rows.size()};
-  SDL_UpdateWindowSurfaceRects(window_, &sent, 1);
+  if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+  if (canvas != window)
+    for (SDL_Rect& r : sent) SDL_BlitSurface(canvas, &r, window, &r);
+  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
 }
 
 void SdlWindow::draw_with_renderer(const DisplayMemory& screen, RowSpan changed) {
@@ -72,6 +96,7 @@ void SdlWindow::draw_with_renderer(const DisplayMemory& screen, RowSpan changed)
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   const ScreenLayout layout = screen_layout_with_status(out_w, out_h, status_.rows());
+  layout_ = layout;
   const SDL_Rect dest{layout.dest.x, layout.dest.y, layout.dest.w, layout.dest.h};
   // Sharp pixels at any size: whole multiples by nearest pixel first, then only the last,
   // fractional step smoothed, so no column or row is drawn wider than its neighbours.

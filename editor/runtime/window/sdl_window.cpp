@@ -59,6 +59,7 @@ SdlWindow::~SdlWindow() {
   take_probe_answer();  // if it came in while the program was busy
   probe_.end();
   const QuietStderr quiet;
+  if (canvas_) SDL_FreeSurface(canvas_);
   status_.forget_texture();
   if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (picture_) SDL_DestroyTexture(picture_);
@@ -229,8 +230,14 @@ void SdlWindow::set_icon() {
   SDL_FreeSurface(icon);
 }
 
+// The rows the line and the outline took and take now are drawn again (a frame without one
+// yet is drawn whole).
 void SdlWindow::show_status(const StatusInfo& info) {
-  if (status_.set(info)) dirty_ = true;
+  const RowSpan line = status_.line_rows(layout_), outline = status_.outline_rows(layout_);
+  if (!status_.set(info)) return;
+  add_damage(line | status_.line_rows(layout_));
+  add_damage(outline | status_.outline_rows(layout_));
+  if (damage_.empty()) dirty_ = true;
 }
 
 void SdlWindow::switch_status_line() {

@@ -48,7 +48,7 @@ class SdlWindow final : public Backend {
   }
   // Window rows (0 = the window's top) that something drawn over or beside the picture
   // changed: the next frame draws them again, with the picture rows that changed.
-  void add_damage(RowSpan window_rows) { damage_ = damage_ | window_rows; }
+  void add_damage(RowSpan window_rows) { damage_.add(window_rows); }
   void present_if_due(const DisplayMemory& screen);
   // Sleeps until `until`, showing frames as they fall due; input stays queued for poll_events.
   // With stop_on_input, returns as soon as an event has come in.
@@ -81,8 +81,10 @@ class SdlWindow final : public Backend {
   SDL_Surface* surface_ = nullptr;  // the surface last drawn on: a new one is drawn whole
   SharpScaler scaler_;
   std::vector<std::uint32_t> picture_pixels_;  // shown_ as 320x200 pixels, for scaler_
-  std::vector<std::uint32_t> converted_;       // rows in ARGB8888 for a surface of another format
-  RowSpan damage_;
+  // Drawn on in place of a window surface of another pixel format, and copied to it.
+  SDL_Surface* canvas_ = nullptr;
+  ScreenLayout layout_;  // of the last frame
+  RowSpans damage_;
   SDL_Texture* picture_ = nullptr;   // 320x200, nearest-pixel
   SDL_Texture* enlarged_ = nullptr;  // whole multiples of it, smoothed into the 4:3 rectangle
   int enlarged_w_ = 0, enlarged_h_ = 0;

@@ -1,6 +1,7 @@
 #include "runtime/window/sharp_scale.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zgr::rt::window {
 namespace {
@@ -15,10 +16,10 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, unsigned weight) {
 
 }  // namespace
 
-SharpScaler::SharpScaler(const ScreenLayout& layout)
+SharpScaler::SharpScaler(const ScreenLayout& layout, int picture_rows)
     : layout_(layout),
       columns_(taps(kScreenWidth, layout.texture_w, layout.dest.w)),
-      rows_(taps(kScreenHeight, layout.texture_h, layout.dest.h)),
+      rows_(taps(picture_rows, layout.texture_h, layout.dest.h)),
       blended_row_(kScreenWidth) {}
 
 // Each window pixel samples the enlarged picture at its centre, as a GPU's linear filter does:
@@ -58,15 +59,23 @@ void SharpScaler::scale(const std::uint32_t* picture, RowSpan rows, std::uint32_
                         int out_pitch) {
   const int first = std::max(rows.first, 0);
   const int end = std::min(rows.end, static_cast<int>(rows_.size()));
+  const Tap* previous = nullptr;
   for (int r = first; r < end; ++r) {
     const Tap& row = rows_[static_cast<std::size_t>(r)];
+    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(r) * out_pitch;
+    // Most window rows repeat the one above them (the same picture row, unblended): copy it.
+    if (previous && previous->a == row.a && previous->b == row.b &&
+        previous->weight == row.weight) {
+      std::memcpy(dst, dst - out_pitch, columns_.size() * sizeof *dst);
+      continue;
+    }
+    previous = &row;
     const std::uint32_t* src = picture + row.a * kScreenWidth;
     if (row.weight) {
       const std::uint32_t* next = picture + row.b * kScreenWidth;
       for (int x = 0; x < kScreenWidth; ++x) blended_row_[x] = mix(src[x], next[x], row.weight);
       src = blended_row_.data();
     }
-    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(r) * out_pitch;
     for (const Tap& c : columns_) *dst++ = c.weight ? mix(src[c.a], src[c.b], c.weight) : src[c.a];
   }
 }

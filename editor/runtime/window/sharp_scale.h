@@ -14,18 +14,19 @@ namespace zgr::rt::window {
 
 // The layout's two steps in one: whole multiples by nearest pixel (texture_w x texture_h), then
 // that smoothed linearly into dest. Only the window pixels where two picture pixels meet come
-// out blended; every other one is a picture pixel's own colour.
+// out blended; every other one is a picture pixel's own colour. A picture is 320 pixels wide and
+// `picture_rows` high (the screen, or the status line under it).
 class SharpScaler {
  public:
-  explicit SharpScaler(const ScreenLayout& layout = {});
+  explicit SharpScaler(const ScreenLayout& layout = {}, int picture_rows = kScreenHeight);
 
   const ScreenLayout& layout() const { return layout_; }
 
   // The rows of dest (0 = its top row) whose pixels depend on the picture's rows `rows`.
   RowSpan dest_rows(RowSpan picture_rows) const;
 
-  // Writes the rows `rows` of dest from a 320x200 picture (row y at picture + y * 320); row r
-  // of dest goes to out + r * out_pitch (in pixels), dest.w pixels of it.
+  // Writes the rows `rows` of dest from the picture (row y at picture + y * 320); row r of dest
+  // goes to out + r * out_pitch (in pixels), dest.w pixels of it.
   void scale(const std::uint32_t* picture, RowSpan rows, std::uint32_t* out, int out_pitch);
 
  private:

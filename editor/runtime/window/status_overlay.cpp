@@ -74,27 +74,79 @@ void StatusOverlay::draw_line(SDL_Renderer* renderer, const ScreenLayout& layout
   SDL_RenderCopy(renderer, texture_, nullptr, &dest);
 }
 
-void StatusOverlay::draw_outline(SDL_Renderer* renderer, const Rect& d) const {
+StatusOverlay::Outline StatusOverlay::outline(const Rect& d) const {
   const auto column = [&](int x) { return d.x + x * d.w / kScreenWidth; };
   const auto row = [&](int y) { return d.y + y * d.h / kScreenHeight; };
   const int left = column(info_.cursor_x - 1), right = column(info_.cursor_x + 2);
   const int top = row(info_.cursor_y - 1), bottom = row(info_.cursor_y + 2);
   const int t = std::max(1, d.w / 640);  // each frame's width in window pixels
-  const SDL_Rect clip{d.x, d.y, d.w, d.h};
-  SDL_RenderSetClipRect(renderer, &clip);
-  const auto frame = [&](int out, SDL_Color c) {
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    const SDL_Rect sides[] = {
+  const auto frame = [&](int out) {
+    return std::array<SDL_Rect, 4>{{
         {left - out - t, top - out - t, right - left + 2 * (out + t), t},  // top
         {left - out - t, bottom + out, right - left + 2 * (out + t), t},   // bottom
         {left - out - t, top - out, t, bottom - top + 2 * out},            // left
         {right + out, top - out, t, bottom - top + 2 * out},               // right
-    };
-    SDL_RenderFillRects(renderer, sides, 4);
+    }};
   };
-  frame(0, kOutlineInner);
-  frame(t, kOutlineOuter);
+  return {frame(0), frame(t)};
+}
+
+void StatusOverlay::draw_outline(SDL_Renderer* renderer, const Rect& d) const {
+  const SDL_Rect clip{d.x, d.y, d.w, d.h};
+  SDL_RenderSetClipRect(renderer, &clip);
+  const Outline o = outline(d);
+  SDL_SetRenderDrawColor(renderer, kOutlineInner.r, kOutlineInner.g, kOutlineInner.b, 0xFF);
+  SDL_RenderFillRects(renderer, o.inner.data(), 4);
+  SDL_SetRenderDrawColor(renderer, kOutlineOuter.r, kOutlineOuter.g, kOutlineOuter.b, 0xFF);
+  SDL_RenderFillRects(renderer, o.outer.data(), 4);
   SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+RowSpan StatusOverlay::line_rows(const ScreenLayout& layout) const {
+  if (!shown() || layout.status.h <= 0) return {};
+  return {layout.status.y, layout.status.y + layout.status.h};
+}
+
+RowSpan StatusOverlay::outline_rows(const ScreenLayout& layout) const {
+  if (!shown() || !info_.cursor_shown) return {};
+  const Outline o = outline(layout.dest);
+  return {o.outer[0].y, o.outer[1].y + o.outer[1].h};
+}
+
+void StatusOverlay::draw(SDL_Surface* canvas, const ScreenLayout& layout, RowSpan rows) {
+  if (!shown()) return;
+  const Rect& st = layout.status;
+  const RowSpan line{std::max(rows.first, st.y), std::min(rows.end, st.y + st.h)};
+  if (!line.empty() && st.w > 0) {
+    const ScreenLayout strip{kScreenWidth * std::max(1, layout.texture_w / kScreenWidth),
+                             StatusInfo::kRows * std::max(1, layout.texture_h / kScreenHeight), st};
+    if (!(line_scaler_.layout() == strip)) line_scaler_ = SharpScaler(strip, StatusInfo::kRows);
+    line_pixels_.resize(static_cast<std::size_t>(kScreenWidth) * StatusInfo::kRows);
+    for (int y = 0; y < StatusInfo::kRows; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        line_pixels_[static_cast<std::size_t>(y) * kScreenWidth + x] =
+            kDefaultPalette[colour_at(info_, x, y)];
+    auto* top =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) +
+                                         static_cast<std::ptrdiff_t>(st.y) * canvas->pitch) +
+        st.x;
+    line_scaler_.scale(line_pixels_.data(), {line.first - st.y, line.end - st.y}, top,
+                       canvas->pitch / 4);
+  }
+  if (!info_.cursor_shown) return;
+  const Rect& d = layout.dest;
+  const int from = std::max(rows.first, d.y), to = std::min(rows.end, d.y + d.h);
+  if (to <= from) return;
+  const SDL_Rect clip{d.x, from, d.w, to - from};
+  SDL_SetClipRect(canvas, &clip);
+  const Outline o = outline(d);
+  const Uint32 inner =
+      SDL_MapRGB(canvas->format, kOutlineInner.r, kOutlineInner.g, kOutlineInner.b);
+  const Uint32 outer =
+      SDL_MapRGB(canvas->format, kOutlineOuter.r, kOutlineOuter.g, kOutlineOuter.b);
+  SDL_FillRects(canvas, o.inner.data(), 4, inner);
+  SDL_FillRects(canvas, o.outer.data(), 4, outer);
+  SDL_SetClipRect(canvas, nullptr);
 }
 
 }  // namespace zgr::rt::window
