@@ -4,41 +4,120 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zgr::bench {
+namespace {
+
+constexpr int kRowBytes = rt::kScreenWidth / 4;
+
+std::uint8_t* row_at(rt::DisplayMemory& screen, int y) {
+  return screen.data() + rt::pixel_byte_offset(0, y);
+}
+
+#if !defined(__SSE2__)
+std::uint8_t apply(int op, std::uint8_t d, std::uint8_t s) {
+  switch (op) {
+    case 1:
+      return static_cast<std::uint8_t>(~s);
+    case 2:
+      return d ^ s;
+    case 3:
+      return d | s;
+    case 4:
+      return d & s;
+  }
+  return s;
+}
+#else
+__m128i load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+void store(std::uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+__m128i bytes(int b) {
+  return _mm_set1_epi8(static_cast<char>(b));
+}
+__m128i apply(int op, __m128i d, __m128i s) {
+  switch (op) {
+    case 1:
+      return _mm_xor_si128(s, bytes(0xFF));
+    case 2:
+      return _mm_xor_si128(d, s);
+    case 3:
+      return _mm_or_si128(d, s);
+    case 4:
+      return _mm_and_si128(d, s);
+  }
+  return s;
+}
+// Each byte of v moved towards its top (left on the screen) or bottom by k bits.
+__m128i byte_shl(__m128i v, int k) {
+  return _mm_and_si128(_mm_sll_epi16(v, _mm_cvtsi32_si128(k)), bytes((0xFF << k) & 0xFF));
+}
+__m128i byte_shr(__m128i v, int k) {
+  return _mm_and_si128(_mm_srl_epi16(v, _mm_cvtsi32_si128(k)), bytes(0xFF >> k));
+}
+#endif
+
+// Whether any pixel of the row has the colour whose 4-pixel fill is `solid`.
+bool row_holds(const std::uint8_t* row, std::uint8_t solid) {
+#if defined(__SSE2__)
+  const __m128i low = bytes(0x55);
+  __m128i none = bytes(0xFF);
+  for (int i = 0; i < kRowBytes; i += 16) {
+    const __m128i x = _mm_xor_si128(load(row + i), bytes(solid));
+    const __m128i t = _mm_and_si128(_mm_or_si128(x, _mm_srli_epi16(x, 1)), low);
+    none = _mm_and_si128(none, _mm_cmpeq_epi8(t, low));
+  }
+  return _mm_movemask_epi8(none) != 0xFFFF;
+#else
+  for (int i = 0; i < kRowBytes; ++i) {
+    const unsigned x = row[i] ^ solid;
+    if ((~(x | (x >> 1)) & 0x55u) != 0) return true;
+  }
+  return false;
+#endif
+}
+
+// The span through column x of a row that holds the border, pixel by pixel.
+void paint_span(std::uint8_t* row, int x, int border, std::uint8_t paint) {
+  auto pixel = [&](int px) { return (row[px >> 2] >> (6 - 2 * (px & 3))) & 3; };
+  if (pixel(x) == border) return;
+  int left = x, right = x;
+  while (left > 0 && pixel(left - 1) != border) --left;
+  while (right < rt::kScreenWidth - 1 && pixel(right + 1) != border) ++right;
+  for (int px = left; px <= right; ++px) {
+    const int shift = 6 - 2 * (px & 3);
+    row[px >> 2] = static_cast<std::uint8_t>((row[px >> 2] & ~(3 << shift)) |
+                                             (((paint >> shift) & 3) << shift));
+  }
+}
+
+}  // namespace
 
 void fill_rows(rt::DisplayMemory& screen, std::span<const std::uint8_t> rows) {
   for (int y = 0; y < rt::kScreenHeight; ++y)
-    std::memset(screen.data() + rt::pixel_byte_offset(0, y), rows[y % rows.size()],
-                rt::kScreenWidth / 4);
+    std::memset(row_at(screen, y), rows[y % rows.size()], kRowBytes);
 }
 
-void scanline_fill(rt::DisplayMemory& screen, int x, int border,
-                   std::span<const std::uint8_t> rows) {
-  constexpr int kRowBytes = rt::kScreenWidth / 4;
-  bool holds_border[256];
-  for (int b = 0; b < 256; ++b) {
-    holds_border[b] = false;
-    for (int shift = 0; shift < 8; shift += 2) holds_border[b] |= ((b >> shift) & 3) == border;
-  }
+void paint_rows(rt::DisplayMemory& screen, int x, int border, std::span<const std::uint8_t> rows) {
+  const std::uint8_t edge = static_cast<std::uint8_t>((border & 3) * 0x55);
   for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* row = screen.data() + rt::pixel_byte_offset(0, y);
-    auto is_border = [&](int px) { return ((row[px >> 2] >> (6 - 2 * (px & 3))) & 3) == border; };
-    if (is_border(x)) continue;
-    int first = x >> 2, last = x >> 2;  // the whole bytes of the span, once widened
-    while (first > 0 && !holds_border[row[first - 1]]) --first;
-    while (last < kRowBytes - 1 && !holds_border[row[last + 1]]) ++last;
-    int left = 4 * first, right = 4 * last + 3;
-    while (left > 0 && !is_border(left - 1)) --left;
-    while (right < rt::kScreenWidth - 1 && !is_border(right + 1)) ++right;
+    std::uint8_t* row = row_at(screen, y);
     const std::uint8_t paint = rows[y % rows.size()];
-    auto put = [&](int px) {
-      const int shift = 6 - 2 * (px & 3);
-      row[px >> 2] = static_cast<std::uint8_t>((row[px >> 2] & ~(3 << shift)) |
-                                               (((paint >> shift) & 3) << shift));
-    };
-    for (; left <= right && (left & 3); ++left) put(left);
-    for (; left <= right && ((right + 1) & 3); --right) put(right);
-    if (left <= right) std::memset(row + (left >> 2), paint, ((right - left) >> 2) + 1);
+    if (row_holds(row, edge)) {
+      paint_span(row, x, border & 3, paint);
+      continue;
+    }
+#if defined(__SSE2__)
+    for (int i = 0; i < kRowBytes; i += 16) store(row + i, bytes(paint));
+#else
+    std::memset(row, paint, kRowBytes);
+#endif
   }
 }
 
@@ -49,88 +128,66 @@ void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour)
   }
   const int dx = std::abs(x2 - x1), dy = y2 - y1;
   const int sx = x2 >= x1 ? 1 : -1;
-  if (dx >= dy) {
-    int err = dx - 1, y = y1;
-    for (int x = x1;; x += sx) {
-      rt::write_pixel(screen, x, y, colour);
-      if (x == x2) break;
-      err += 2 * dy;
-      if (err >= 2 * dx) {
-        err -= 2 * dx;
-        ++y;
-      }
-    }
-  } else {
-    int err = dy - 1, x = x1;
-    for (int y = y1;; ++y) {
+  if (dx < dy) {  // steep: one pixel a row, nothing to put together
+    for (int y = y1, x = x1, err = dy - 1;; ++y) {
       rt::write_pixel(screen, x, y, colour);
       if (y == y2) break;
       err += 2 * dx;
-      if (err >= 2 * dy) {
-        err -= 2 * dy;
-        x += sx;
-      }
+      if (err >= 2 * dy) err -= 2 * dy, x += sx;
+    }
+    return;
+  }
+  const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
+  std::uint8_t* byte = &screen[rt::pixel_byte_offset(x1, y1)];
+  std::uint8_t mask = 0;
+  for (int x = x1, y = y1, err = dx - 1;; x += sx) {
+    mask |= static_cast<std::uint8_t>(0xC0 >> (2 * (x & 3)));
+    if (x == x2) break;
+    err += 2 * dy;
+    const bool down = err >= 2 * dx;
+    if (down) err -= 2 * dx, ++y;
+    if (down || ((x + sx) >> 2) != (x >> 2)) {
+      *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
+      mask = 0;
+      byte = &screen[rt::pixel_byte_offset(x + sx, y)];
     }
   }
+  *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
 }
 
-void ellipse(rt::DisplayMemory& screen, int x, int y, int rx, int ry, int colour) {
-  auto plot4 = [&](int dx, int dy) {
-    rt::write_pixel(screen, x + dx, y + dy, colour);
-    rt::write_pixel(screen, x - dx, y + dy, colour);
-    rt::write_pixel(screen, x + dx, y - dy, colour);
-    rt::write_pixel(screen, x - dx, y - dy, colour);
-  };
-  const long long a2 = 1ll * rx * rx, b2 = 1ll * ry * ry;
-  // k is nearest to sqrt(num / den) while (2k^2 - 2k + 1) den <= 2 num < (2k^2 + 2k + 1) den.
-  long long cx = rx, num2 = 2 * a2 * b2, low = (2 * cx * cx - 2 * cx + 1) * b2;
-  for (long long cy = 0; cy <= ry && cy * cy * (a2 + b2) < b2 * b2; ++cy) {
-    while (cx > 0 && low > num2) low -= 4 * --cx * b2;
-    plot4(static_cast<int>(cx), static_cast<int>(cy));
-    num2 -= 2 * a2 * (2 * cy + 1);
-  }
-  // Then x from 0 out to cx - 1 (the same points CIRCLE meets from cx - 1 in): y only falls.
-  long long k = ry;
-  num2 = 2 * b2 * a2;
-  for (long long t = 0; t < cx; ++t) {
-    long long low_k = (2 * k * k - 2 * k + 1) * a2;
-    while (k > 0 && low_k > num2) {
-      low_k -= 4 * (k - 1) * a2;
-      --k;
-    }
-    plot4(static_cast<int>(t), static_cast<int>(k));
-    num2 -= 2 * b2 * (2 * t + 1);
-  }
+std::vector<TouchedByte> touched_bytes(const rt::DisplayMemory& drawn_in_3) {
+  std::vector<TouchedByte> out;
+  for (int i = 0; i < rt::kDisplayBytes; ++i)
+    if (drawn_in_3[i]) out.push_back({static_cast<std::uint16_t>(i), drawn_in_3[i]});
+  return out;
+}
+
+void plot_bytes(rt::DisplayMemory& screen, std::span<const TouchedByte> bytes, int colour) {
+  const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
+  for (const TouchedByte& t : bytes)
+    screen[t.offset] = static_cast<std::uint8_t>((screen[t.offset] & ~t.mask) | (solid & t.mask));
 }
 
 void get_screen(const rt::DisplayMemory& screen, std::uint8_t* buffer) {
   const std::uint8_t size[4] = {320 & 0xFF, 320 >> 8, 200, 0};
   std::memcpy(buffer, size, 4);
   for (int y = 0; y < rt::kScreenHeight; ++y)
-    std::memcpy(buffer + 4 + 80 * y, screen.data() + rt::pixel_byte_offset(0, y), 80);
+    std::memcpy(buffer + 4 + kRowBytes * y, screen.data() + rt::pixel_byte_offset(0, y), kRowBytes);
 }
 
 void put_screen(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op) {
   for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* dst = screen.data() + rt::pixel_byte_offset(0, y);
-    const std::uint8_t* src = buffer + 4 + 80 * y;
-    switch (op) {
-      case 0:
-        std::memcpy(dst, src, 80);
-        break;
-      case 1:
-        for (int i = 0; i < 80; ++i) dst[i] = static_cast<std::uint8_t>(~src[i]);
-        break;
-      case 2:
-        for (int i = 0; i < 80; ++i) dst[i] ^= src[i];
-        break;
-      case 3:
-        for (int i = 0; i < 80; ++i) dst[i] |= src[i];
-        break;
-      case 4:
-        for (int i = 0; i < 80; ++i) dst[i] &= src[i];
-        break;
+    std::uint8_t* dst = row_at(screen, y);
+    const std::uint8_t* src = buffer + 4 + kRowBytes * y;
+    if (op == 0) {
+      std::memcpy(dst, src, kRowBytes);
+      continue;
     }
+#if defined(__SSE2__)
+    for (int i = 0; i < kRowBytes; i += 16) store(dst + i, apply(op, load(dst + i), load(src + i)));
+#else
+    for (int i = 0; i < kRowBytes; ++i) dst[i] = apply(op, dst[i], src[i]);
+#endif
   }
 }
 
@@ -139,18 +196,42 @@ void get_shifted(const rt::DisplayMemory& screen, std::uint8_t* buffer) {
   std::memcpy(buffer, size, 4);
   for (int y = 0; y < rt::kScreenHeight; ++y) {
     const std::uint8_t* src = screen.data() + rt::pixel_byte_offset(0, y);
-    std::uint8_t* out = buffer + 4 + 80 * y;
-    for (int i = 0; i < 79; ++i) out[i] = static_cast<std::uint8_t>(src[i] << 2 | src[i + 1] >> 6);
-    out[79] = static_cast<std::uint8_t>(src[79] << 2 & 0xF0);  // pixels 317 and 318
+    std::uint8_t* out = buffer + 4 + kRowBytes * y;
+    // The byte after a row is still display memory (the next row or the gap between banks).
+#if defined(__SSE2__)
+    for (int i = 0; i < kRowBytes; i += 16)
+      store(out + i, _mm_or_si128(byte_shl(load(src + i), 2), byte_shr(load(src + i + 1), 6)));
+#else
+    for (int i = 0; i < kRowBytes; ++i)
+      out[i] = static_cast<std::uint8_t>(src[i] << 2 | src[i + 1] >> 6);
+#endif
+    out[79] &= 0xF0;  // pixels 317 and 318
   }
 }
 
-void put_shifted(rt::DisplayMemory& screen, const std::uint8_t* buffer) {
+void put_shifted(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op) {
   for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* dst = screen.data() + rt::pixel_byte_offset(0, y);
-    const std::uint8_t* src = buffer + 4 + 80 * y;
-    dst[0] = static_cast<std::uint8_t>((dst[0] & 0xF0) | src[0] >> 4);
-    for (int i = 1; i < 80; ++i) dst[i] = static_cast<std::uint8_t>(src[i - 1] << 4 | src[i] >> 4);
+    std::uint8_t* dst = row_at(screen, y);
+    // src[-1] is the row before's last byte or the size header: it lands only in bits of the
+    // first byte that stay as they were.
+    const std::uint8_t* src = buffer + 4 + kRowBytes * y;
+#if defined(__SSE2__)
+    for (int i = 0; i < kRowBytes; i += 16) {
+      const __m128i d = load(dst + i);
+      const __m128i s = _mm_or_si128(byte_shl(load(src + i - 1), 4), byte_shr(load(src + i), 4));
+      __m128i r = apply(op, d, s);
+      if (i == 0) {
+        const __m128i keep = _mm_cvtsi32_si128(0xF0);
+        r = _mm_or_si128(_mm_andnot_si128(keep, r), _mm_and_si128(keep, d));
+      }
+      store(dst + i, r);
+    }
+#else
+    const std::uint8_t first = apply(op, dst[0], static_cast<std::uint8_t>(src[0] >> 4));
+    dst[0] = static_cast<std::uint8_t>((dst[0] & 0xF0) | (first & 0x0F));
+    for (int i = 1; i < kRowBytes; ++i)
+      dst[i] = apply(op, dst[i], static_cast<std::uint8_t>(src[i - 1] << 4 | src[i] >> 4));
+#endif
   }
 }
 

@@ -1,6 +1,7 @@
-// The plain way to each headline service's result, the floor its benchmark is compared with:
-// no clipping, no general cases, just the work the picture needs. Each floor must leave display
-// memory exactly as the service does for the benchmark's case (gfx-bench --check-floors).
+// The bound each headline service's benchmark is compared with: the least work the picture
+// needs, done the fastest plain way the machine has (SSE2 where it is there), for the
+// benchmark's case only. Each floor must leave display memory and the image buffer exactly as
+// the service does for that case (gfx-bench --check-floors).
 #pragma once
 
 #include <cstdint>
@@ -16,32 +17,38 @@ namespace zgr::bench {
 // No looking at the screen at all: the bound no fill can beat.
 void fill_rows(rt::DisplayMemory& screen, std::span<const std::uint8_t> rows);
 
-// A scanline fill of whole bytes for a screen where every row is one span (no flood logic): in
-// each row, from the byte of column x, left and right over the bytes that hold no pixel of the
-// border colour (a table of the 256 bytes), then pixel by pixel into the two end bytes; the
-// span is written with rows[y % rows.size()], whole bytes inside.
-void scanline_fill(rt::DisplayMemory& screen, int x, int border,
-                   std::span<const std::uint8_t> rows);
+// The bound of a fill where every row is one span: each row is read once and checked for a
+// pixel of the border colour; a row with none is painted whole with rows[y % rows.size()] and
+// passed over. A row that holds the border is scanned pixel by pixel from column x (the
+// benchmarks have none; it keeps the floor right for any screen).
+void paint_rows(rt::DisplayMemory& screen, int x, int border, std::span<const std::uint8_t> rows);
 
 // A line stepped along its longer axis from its upper end, the other coordinate carried as a
-// Bresenham error term with the services' rounding (halves back towards the upper end). Both
-// ends on the screen.
+// Bresenham error term with the services' rounding (halves back towards the upper end), and
+// the pixels that fall in one byte put together and written once. Both ends on the screen.
 void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour);
 
-// An ellipse with radii rx and ry about (x, y), all of it on the screen, stepped the way
-// CIRCLE steps one: y out from the x axis while the curve is steep, then x in, each time the
-// other coordinate nearest on the curve, found by moving it on from the last point.
-void ellipse(rt::DisplayMemory& screen, int x, int y, int rx, int ry, int colour);
+// The bytes a figure touches and which of their pixels (two bits set for each), in the order
+// it first touches them: found from the figure drawn in colour 3 on an empty screen.
+struct TouchedByte {
+  std::uint16_t offset;
+  std::uint8_t mask;
+};
+std::vector<TouchedByte> touched_bytes(const rt::DisplayMemory& drawn_in_3);
+// Writes the figure in `colour`, one read and write a byte: what plotting it costs at least,
+// whatever walk finds its points.
+void plot_bytes(rt::DisplayMemory& screen, std::span<const TouchedByte> bytes, int colour);
 
-// GET of the whole screen into an image buffer (size header, then the 200 rows of 80 bytes),
-// and PUT of it back at (0,0); `op` 0 PSET, 1 PRESET, 2 XOR, 3 OR, 4 AND.
+// GET of the whole screen into an image buffer (size header, then the 200 rows of 80 bytes):
+// a memcpy of each row. PUT of such a buffer back at (0,0), `op` 0 PSET, 1 PRESET, 2 XOR,
+// 3 OR, 4 AND: a memcpy of each row for PSET, 16 bytes at a time for the others.
 void get_screen(const rt::DisplayMemory& screen, std::uint8_t* buffer);
 void put_screen(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op);
 
-// GET (1,0)-(318,199) and PUT of it with PSET at (2,0): every row shifted by a pixel on the
-// way in and by two on the way out.
+// GET (1,0)-(318,199), each row moved left by a pixel, and PUT of that buffer with `op` at
+// (2,0), each row moved right by two pixels: 16 bytes at a time.
 void get_shifted(const rt::DisplayMemory& screen, std::uint8_t* buffer);
-void put_shifted(rt::DisplayMemory& screen, const std::uint8_t* buffer);
+void put_shifted(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op);
 
 // DRAW text as plain lines: the pen moves of glyph macros (U D L R E F G H with lengths, B and
 // N) worked out once from (x, y), then each stroke drawn with line().

@@ -1,8 +1,8 @@
 // Timings of the graphics services on whole-screen and worst-case work, each headline service
-// next to its floor: BM_X and BM_XFloor (the floor's name is the service's with "Floor" added
-// before any "/argument") do the same picture, the floor the plain way (floors.h). Ratios are
-// read from one run. `gfx-bench --check-floors` checks, without timing, that every pair leaves
-// the same display memory (a CTest test).
+// next to its bound: BM_X and BM_XFloor (the floor's name is the service's with "Floor" added)
+// make the same picture, the floor the least work it needs the fastest plain way (floors.h).
+// Ratios are read from one run (scripts/bench). `gfx-bench --check-floors` checks, without
+// timing, that every pair leaves the same display memory (a CTest test).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "floors.h"
 #include "runtime/graphics.h"
+#include "worst_cases.h"
 
 namespace {
 
@@ -63,25 +64,81 @@ DisplayMemory tiled_screen() {
   return screen;
 }
 
-const std::vector<Pair>& pairs() {
+// The bytes a circle or ellipse touches, for its floor: drawn once by the service itself.
+std::vector<floors::TouchedByte> figure_bytes(int radius, float aspect) {
+  Bench b;
+  b.gfx.CIRCLE(160, 100, radius, 3, aspect);
+  return floors::touched_bytes(b.screen);
+}
+const std::vector<floors::TouchedByte>& ellipse_bytes() {
+  static const std::vector<floors::TouchedByte> bytes = figure_bytes(100, 0.85f);
+  return bytes;
+}
+const std::vector<floors::TouchedByte>& circle_bytes() {
+  static const std::vector<floors::TouchedByte> bytes = figure_bytes(100, 1.0f);
+  return bytes;
+}
+
+std::vector<Pair> line_pairs() {
+  struct Line {
+    const char* name;
+    int x1, y1, x2, y2;
+  };
+  const Line lines[] = {{"LineLongDiagonal", 0, 0, 319, 199},
+                        {"LineShallow", 0, 40, 319, 80},
+                        {"LineSteep", 100, 0, 140, 199}};
+  std::vector<Pair> v;
+  for (const Line& l : lines)
+    v.push_back({l.name, nullptr, nullptr, [l](Bench& b) { b.gfx.LINE(l.x1, l.y1, l.x2, l.y2, 3); },
+                 [l](Bench& b) { floors::line(b.screen, l.x1, l.y1, l.x2, l.y2, 3); }});
+  return v;
+}
+
+// PUT with each action of a buffer GET made once: the whole screen at (0,0), and the rows of
+// (1,0)-(318,199) at (2,0).
+std::vector<Pair> put_pairs() {
+  const char* actions[] = {"Pset", "Preset", "Xor", "Or", "And"};
+  std::vector<Pair> v;
+  for (int op = 0; op < 5; ++op) {
+    const auto action = static_cast<PutAction>(op);
+    v.push_back({std::string("PutFullScreen") + actions[op],
+                 [](Bench& b) {
+                   fill_pattern(b.screen);
+                   b.gfx.GET(0, 0, 319, 199, b.buffer);
+                 },
+                 nullptr, [action](Bench& b) { b.gfx.PUT(0, 0, b.buffer, action); },
+                 [op](Bench& b) { floors::put_screen(b.screen, b.buffer.data(), op); }});
+    v.push_back({std::string("PutShifted") + actions[op],
+                 [](Bench& b) {
+                   fill_pattern(b.screen);
+                   b.gfx.GET(1, 0, 318, 199, b.buffer);
+                 },
+                 nullptr, [action](Bench& b) { b.gfx.PUT(2, 0, b.buffer, action); },
+                 [op](Bench& b) { floors::put_shifted(b.screen, b.buffer.data(), op); }});
+  }
+  return v;
+}
+
+std::vector<Pair> make_pairs() {
   static const DisplayMemory red_blue_screen = tiled_screen();
-  static const std::vector<Pair> all = {
+  std::vector<Pair> all = {
       // Whole-screen PAINT of the empty screen, with a colour and with a tile.
       {"PaintWholeScreenColour", nullptr, [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, 1, 3); },
-       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kCyan); }},
+       [](Bench& b) { floors::paint_rows(b.screen, 160, 3, kCyan); }},
       {"PaintWholeScreenTile", nullptr, [](Bench& b) { b.gfx.CLS(); },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedBlue, 3); },
-       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedBlue); }},
+       [](Bench& b) { floors::paint_rows(b.screen, 160, 3, kRedBlue); }},
       // The other editor tile over a screen already tiled: every row is painted again.
       {"PaintOverTile", nullptr, [](Bench& b) { b.screen = red_blue_screen; },
        [](Bench& b) { b.gfx.PAINT(160, 100, kRedWhite, 3); },
-       [](Bench& b) { floors::scanline_fill(b.screen, 160, 3, kRedWhite); }},
-      {"LineLongDiagonal", nullptr, nullptr, [](Bench& b) { b.gfx.LINE(0, 0, 319, 199, 3); },
-       [](Bench& b) { floors::line(b.screen, 0, 0, 319, 199, 3); }},
-      {"EllipseRadius100Aspect85", nullptr, nullptr,
+       [](Bench& b) { floors::paint_rows(b.screen, 160, 3, kRedWhite); }},
+      {"EllipseRadius100Aspect85", [](Bench&) { ellipse_bytes(); }, nullptr,
        [](Bench& b) { b.gfx.CIRCLE(160, 100, 100, 3, 0.85f); },
-       [](Bench& b) { floors::ellipse(b.screen, 160, 100, 100, 85, 3); }},
+       [](Bench& b) { floors::plot_bytes(b.screen, ellipse_bytes(), 3); }},
+      {"CircleRadius100", [](Bench&) { circle_bytes(); }, nullptr,
+       [](Bench& b) { b.gfx.CIRCLE(160, 100, 100, 3, 1.0f); },
+       [](Bench& b) { floors::plot_bytes(b.screen, circle_bytes(), 3); }},
       {"DrawTextRun40", nullptr, [](Bench& b) { b.gfx.PSET(2, 100, 0); },
        [](Bench& b) {
          for (const std::string& g : text_run()) {
@@ -93,46 +150,22 @@ const std::vector<Pair>& pairs() {
          static const std::vector<floors::Stroke> strokes = floors::strokes(text_run(), 2, 100);
          floors::draw_strokes(b.screen, strokes, 3);
        }},
-      {"GetPutShifted", [](Bench& b) { fill_pattern(b.screen); }, nullptr,
-       [](Bench& b) {
-         b.gfx.GET(1, 0, 318, 199, b.buffer);
-         b.gfx.PUT(2, 0, b.buffer, PutAction::Pset);
-       },
-       [](Bench& b) {
-         floors::get_shifted(b.screen, b.buffer.data());
-         floors::put_shifted(b.screen, b.buffer.data());
-       }},
+      {"GetFullScreen", [](Bench& b) { fill_pattern(b.screen); }, nullptr,
+       [](Bench& b) { b.gfx.GET(0, 0, 319, 199, b.buffer); },
+       [](Bench& b) { floors::get_screen(b.screen, b.buffer.data()); }},
+      {"GetShifted", [](Bench& b) { fill_pattern(b.screen); }, nullptr,
+       [](Bench& b) { b.gfx.GET(1, 0, 318, 199, b.buffer); },
+       [](Bench& b) { floors::get_shifted(b.screen, b.buffer.data()); }},
   };
-  static const std::vector<Pair> with_puts = [] {
-    std::vector<Pair> v = all;
-    const char* actions[] = {"Pset", "Preset", "Xor", "Or", "And"};
-    for (int op = 0; op < 5; ++op)
-      v.push_back({std::string("GetPutFullScreen") + actions[op],
-                   [](Bench& b) { fill_pattern(b.screen); }, nullptr,
-                   [op](Bench& b) {
-                     b.gfx.GET(0, 0, 319, 199, b.buffer);
-                     b.gfx.PUT(0, 0, b.buffer, static_cast<PutAction>(op));
-                   },
-                   [op](Bench& b) {
-                     floors::get_screen(b.screen, b.buffer.data());
-                     floors::put_screen(b.screen, b.buffer.data(), op);
-                   }});
-    return v;
-  }();
-  return with_puts;
+  for (auto* more : {line_pairs, put_pairs})
+    for (Pair& p : more()) all.push_back(std::move(p));
+  return all;
 }
 
-// Writing the rows alone, without looking at the screen: what no fill can beat (no pair).
-void BM_PaintRowWritesOnly(benchmark::State& state) {
-  Bench b;
-  for (auto _ : state) {
-    b.gfx.CLS();
-    floors::fill_rows(b.screen, kCyan);
-    benchmark::DoNotOptimize(b.screen.data());
-    benchmark::ClobberMemory();
-  }
+const std::vector<Pair>& pairs() {
+  static const std::vector<Pair> all = make_pairs();
+  return all;
 }
-BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond);
 
 void run_pair(benchmark::State& state, const Pair& p, bool floor) {
   Bench b;
@@ -182,7 +215,19 @@ int check_floors() {
   return bad ? 1 : 0;
 }
 
-// The screen clear alone, to subtract from the two above.
+// Writing the rows alone, without looking at the screen: what no fill can beat (no pair).
+void BM_PaintRowWritesOnly(benchmark::State& state) {
+  Bench b;
+  for (auto _ : state) {
+    b.gfx.CLS();
+    floors::fill_rows(b.screen, kCyan);
+    benchmark::DoNotOptimize(b.screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond);
+
+// The screen clear alone, to subtract from the whole-screen fills.
 void BM_Cls(benchmark::State& state) {
   Bench b;
   for (auto _ : state) {
@@ -191,27 +236,6 @@ void BM_Cls(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond);
-
-void BM_CircleRadius100(benchmark::State& state) {
-  Bench b;
-  const float aspect = static_cast<float>(state.range(0)) / 100.0f;
-  for (auto _ : state) {
-    b.gfx.CIRCLE(160, 100, 100, 3, aspect);
-    benchmark::DoNotOptimize(b.screen.data());
-  }
-}
-BENCHMARK(BM_CircleRadius100)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-void BM_GetFullScreen(benchmark::State& state) {
-  Bench b;
-  fill_pattern(b.screen);
-  ImageBuffer buffer(ImageBuffer::kWholeScreen);
-  for (auto _ : state) {
-    b.gfx.GET(0, 0, 319, 199, buffer);
-    benchmark::DoNotOptimize(buffer.data());
-  }
-}
-BENCHMARK(BM_GetFullScreen)->Unit(benchmark::kMicrosecond);
 
 // Whole-height column one pixel wide, at a pixel in the middle of a byte.
 void BM_GetPutOnePixelColumn(benchmark::State& state) {
@@ -225,6 +249,51 @@ void BM_GetPutOnePixelColumn(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetPutOnePixelColumn)->Unit(benchmark::kMicrosecond);
+
+// PAINT's worst cases, no floor: a fill that winds through a maze of one-pixel walls (with a
+// colour, and with a tile that has a row of colour 0, which needs the record of pixels passed),
+// and one that creeps through a screen of random pixels. Each run starts from a copy of the
+// screen (BM_WorstCaseScreenCopy times the copy alone).
+void paint_worst(benchmark::State& state, const DisplayMemory& start, int x, int y,
+                 std::span<const std::uint8_t> tile, int colour) {
+  Bench b;
+  for (auto _ : state) {
+    b.screen = start;
+    if (tile.empty())
+      b.gfx.PAINT(x, y, colour, 3);
+    else
+      b.gfx.PAINT(x, y, tile, 3);
+    benchmark::DoNotOptimize(b.screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+const std::uint8_t kRedAndBlack[] = {0xAA, 0x00};
+
+void BM_PaintMaze(benchmark::State& state) {
+  paint_worst(state, floors::maze_screen(), 2, 2, {}, 1);
+}
+BENCHMARK(BM_PaintMaze)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintMazeTileWithBlackRow(benchmark::State& state) {
+  paint_worst(state, floors::maze_screen(), 2, 2, kRedAndBlack, 0);
+}
+BENCHMARK(BM_PaintMazeTileWithBlackRow)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintRandomScreen(benchmark::State& state) {
+  paint_worst(state, floors::random_screen(), 160, 100, {}, 1);
+}
+BENCHMARK(BM_PaintRandomScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstCaseScreenCopy(benchmark::State& state) {
+  Bench b;
+  const DisplayMemory& start = floors::maze_screen();
+  for (auto _ : state) {
+    b.screen = start;
+    benchmark::DoNotOptimize(b.screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WorstCaseScreenCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
