@@ -1,13 +1,15 @@
 // Fuzz target: PAINT with colours and tiles of 1 to 64 bytes over arbitrary screens, from any
 // start point (on and off the screen) and with any border. Each input is a few fills: a header
 // per fill, then the rest of the input is repeated over display memory before the first fill.
-// A fill must never change a pixel of the border colour, never write the unused bytes between
-// the two row banks, and leave the pen alone when it starts off the screen.
+// A fill must leave the screen as the plain pixel-at-a-time reference does, never change a pixel
+// of the border colour, never write the unused bytes between the two row banks, and leave the
+// pen alone when it starts off the screen.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 
+#include "reference_services.h"
 #include "runtime/graphics.h"
 
 namespace {
@@ -64,11 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < fills; ++i) {
     const Fill& f = plan[i];
     const DisplayMemory before = screen;
+    const std::span<const std::uint8_t> tile(f.tile, f.tile_length);
+    DisplayMemory expected = screen;
+    reference::paint(expected, f.x, f.y, f.colour, tile, f.border);
     gfx.PSET(-20, -20, 1);  // a pen no fill can start from
     if (f.tile_length)
-      gfx.PAINT(f.x, f.y, std::span<const std::uint8_t>(f.tile, f.tile_length), f.border);
+      gfx.PAINT(f.x, f.y, tile, f.border);
     else
       gfx.PAINT(f.x, f.y, f.colour, f.border);
+    check(screen == expected);
     if (!on_screen(f.x, f.y)) {
       check(screen == before);
       check(gfx.pen_x() == -20 && gfx.pen_y() == -20);
