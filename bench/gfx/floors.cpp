@@ -13,22 +13,29 @@ namespace {
 
 constexpr int kRowBytes = rt::kScreenWidth / 4;
 
-std::uint8_t* row_at(rt::DisplayMemory& screen, int y) {
-  return screen.data() + rt::pixel_byte_offset(0, y);
+// Calls row(y, place) for every screen row in the order display memory holds them, the even
+// rows and then the odd: each row's place is a step of 80 bytes from the last.
+template <typename Row>
+void each_row(Row row) {
+  for (int bank = 0; bank < 2; ++bank)
+    for (int k = 0; k < rt::kScreenHeight / 2; ++k) row(2 * k + bank, 8192 * bank + kRowBytes * k);
 }
 
+#if defined(__SSE2__)
+// Calls f(i) for the first byte of each 16-byte lane of a row, written out.
+template <typename F>
+void each_lane(F f) {
+  f(0), f(16), f(32), f(48), f(64);
+}
+#endif
+
 #if !defined(__SSE2__)
-std::uint8_t apply(int op, std::uint8_t d, std::uint8_t s) {
-  switch (op) {
-    case 1:
-      return static_cast<std::uint8_t>(~s);
-    case 2:
-      return d ^ s;
-    case 3:
-      return d | s;
-    case 4:
-      return d & s;
-  }
+template <int kOp>
+std::uint8_t apply(std::uint8_t d, std::uint8_t s) {
+  if constexpr (kOp == 1) return static_cast<std::uint8_t>(~s);
+  if constexpr (kOp == 2) return d ^ s;
+  if constexpr (kOp == 3) return d | s;
+  if constexpr (kOp == 4) return d & s;
   return s;
 }
 #else
@@ -41,17 +48,12 @@ void store(std::uint8_t* p, __m128i v) {
 __m128i bytes(int b) {
   return _mm_set1_epi8(static_cast<char>(b));
 }
-__m128i apply(int op, __m128i d, __m128i s) {
-  switch (op) {
-    case 1:
-      return _mm_xor_si128(s, bytes(0xFF));
-    case 2:
-      return _mm_xor_si128(d, s);
-    case 3:
-      return _mm_or_si128(d, s);
-    case 4:
-      return _mm_and_si128(d, s);
-  }
+template <int kOp>
+__m128i apply(__m128i d, __m128i s) {
+  if constexpr (kOp == 1) return _mm_xor_si128(s, bytes(0xFF));
+  if constexpr (kOp == 2) return _mm_xor_si128(d, s);
+  if constexpr (kOp == 3) return _mm_or_si128(d, s);
+  if constexpr (kOp == 4) return _mm_and_si128(d, s);
   return s;
 }
 // Each byte of v moved towards its top (left on the screen) or bottom by k bits.
@@ -100,25 +102,21 @@ void paint_span(std::uint8_t* row, int x, int border, std::uint8_t paint) {
 }  // namespace
 
 void fill_rows(rt::DisplayMemory& screen, std::span<const std::uint8_t> rows) {
-  for (int y = 0; y < rt::kScreenHeight; ++y)
-    std::memset(row_at(screen, y), rows[y % rows.size()], kRowBytes);
+  each_row([&](int y, int at) { std::memset(&screen[at], rows[y % rows.size()], kRowBytes); });
 }
 
 void paint_rows(rt::DisplayMemory& screen, int x, int border, std::span<const std::uint8_t> rows) {
   const std::uint8_t edge = static_cast<std::uint8_t>((border & 3) * 0x55);
-  for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* row = row_at(screen, y);
+  each_row([&](int y, int at) {
+    std::uint8_t* row = &screen[at];
     const std::uint8_t paint = rows[y % rows.size()];
-    if (row_holds(row, edge)) {
-      paint_span(row, x, border & 3, paint);
-      continue;
-    }
+    if (row_holds(row, edge)) return paint_span(row, x, border & 3, paint);
 #if defined(__SSE2__)
-    for (int i = 0; i < kRowBytes; i += 16) store(row + i, bytes(paint));
+    each_lane([&](int i) { store(row + i, bytes(paint)); });
 #else
     std::memset(row, paint, kRowBytes);
 #endif
-  }
+  });
 }
 
 void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour) {
@@ -171,67 +169,104 @@ void plot_bytes(rt::DisplayMemory& screen, std::span<const TouchedByte> bytes, i
 void get_screen(const rt::DisplayMemory& screen, std::uint8_t* buffer) {
   const std::uint8_t size[4] = {320 & 0xFF, 320 >> 8, 200, 0};
   std::memcpy(buffer, size, 4);
-  for (int y = 0; y < rt::kScreenHeight; ++y)
-    std::memcpy(buffer + 4 + kRowBytes * y, screen.data() + rt::pixel_byte_offset(0, y), kRowBytes);
+  each_row([&](int y, int at) { std::memcpy(buffer + 4 + kRowBytes * y, &screen[at], kRowBytes); });
 }
 
-void put_screen(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op) {
-  for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* dst = row_at(screen, y);
+namespace {
+
+// Each action has a loop of its own, as a program written for one would.
+template <int kOp>
+void put_screen_with(rt::DisplayMemory& screen, const std::uint8_t* buffer) {
+  each_row([&](int y, int at) {
+    std::uint8_t* dst = &screen[at];
     const std::uint8_t* src = buffer + 4 + kRowBytes * y;
-    if (op == 0) {
+    if constexpr (kOp == 0) {
       std::memcpy(dst, src, kRowBytes);
-      continue;
-    }
+    } else {
 #if defined(__SSE2__)
-    for (int i = 0; i < kRowBytes; i += 16) store(dst + i, apply(op, load(dst + i), load(src + i)));
+      each_lane([&](int i) { store(dst + i, apply<kOp>(load(dst + i), load(src + i))); });
 #else
-    for (int i = 0; i < kRowBytes; ++i) dst[i] = apply(op, dst[i], src[i]);
+      for (int i = 0; i < kRowBytes; ++i) dst[i] = apply<kOp>(dst[i], src[i]);
 #endif
+    }
+  });
+}
+
+template <int kOp>
+void put_shifted_with(rt::DisplayMemory& screen, const std::uint8_t* buffer) {
+  each_row([&](int y, int at) {
+    std::uint8_t* dst = &screen[at];
+    // src[-1] is the row before's last byte or the size header: it lands only in bits of the
+    // first byte that stay as they were.
+    const std::uint8_t* src = buffer + 4 + kRowBytes * y;
+#if defined(__SSE2__)
+    each_lane([&](int i) {
+      const __m128i d = load(dst + i);
+      const __m128i s = _mm_or_si128(byte_shl(load(src + i - 1), 4), byte_shr(load(src + i), 4));
+      __m128i r = apply<kOp>(d, s);
+      if (i == 0) {
+        const __m128i keep = _mm_cvtsi32_si128(0xF0);
+        r = _mm_or_si128(_mm_andnot_si128(keep, r), _mm_and_si128(keep, d));
+      }
+      store(dst + i, r);
+    });
+#else
+    const std::uint8_t first = apply<kOp>(dst[0], static_cast<std::uint8_t>(src[0] >> 4));
+    dst[0] = static_cast<std::uint8_t>((dst[0] & 0xF0) | (first & 0x0F));
+    for (int i = 1; i < kRowBytes; ++i)
+      dst[i] = apply<kOp>(dst[i], static_cast<std::uint8_t>(src[i - 1] << 4 | src[i] >> 4));
+#endif
+  });
+}
+
+}  // namespace
+
+void put_screen(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op) {
+  switch (op) {
+    case 0:
+      return put_screen_with<0>(screen, buffer);
+    case 1:
+      return put_screen_with<1>(screen, buffer);
+    case 2:
+      return put_screen_with<2>(screen, buffer);
+    case 3:
+      return put_screen_with<3>(screen, buffer);
+    case 4:
+      return put_screen_with<4>(screen, buffer);
   }
 }
 
 void get_shifted(const rt::DisplayMemory& screen, std::uint8_t* buffer) {
   const std::uint8_t size[4] = {318 & 0xFF, 318 >> 8, 200, 0};
   std::memcpy(buffer, size, 4);
-  for (int y = 0; y < rt::kScreenHeight; ++y) {
-    const std::uint8_t* src = screen.data() + rt::pixel_byte_offset(0, y);
+  each_row([&](int y, int at) {
+    const std::uint8_t* src = &screen[at];
     std::uint8_t* out = buffer + 4 + kRowBytes * y;
     // The byte after a row is still display memory (the next row or the gap between banks).
 #if defined(__SSE2__)
-    for (int i = 0; i < kRowBytes; i += 16)
+    each_lane([&](int i) {
       store(out + i, _mm_or_si128(byte_shl(load(src + i), 2), byte_shr(load(src + i + 1), 6)));
+    });
 #else
     for (int i = 0; i < kRowBytes; ++i)
       out[i] = static_cast<std::uint8_t>(src[i] << 2 | src[i + 1] >> 6);
 #endif
     out[79] &= 0xF0;  // pixels 317 and 318
-  }
+  });
 }
 
 void put_shifted(rt::DisplayMemory& screen, const std::uint8_t* buffer, int op) {
-  for (int y = 0; y < rt::kScreenHeight; ++y) {
-    std::uint8_t* dst = row_at(screen, y);
-    // src[-1] is the row before's last byte or the size header: it lands only in bits of the
-    // first byte that stay as they were.
-    const std::uint8_t* src = buffer + 4 + kRowBytes * y;
-#if defined(__SSE2__)
-    for (int i = 0; i < kRowBytes; i += 16) {
-      const __m128i d = load(dst + i);
-      const __m128i s = _mm_or_si128(byte_shl(load(src + i - 1), 4), byte_shr(load(src + i), 4));
-      __m128i r = apply(op, d, s);
-      if (i == 0) {
-        const __m128i keep = _mm_cvtsi32_si128(0xF0);
-        r = _mm_or_si128(_mm_andnot_si128(keep, r), _mm_and_si128(keep, d));
-      }
-      store(dst + i, r);
-    }
-#else
-    const std::uint8_t first = apply(op, dst[0], static_cast<std::uint8_t>(src[0] >> 4));
-    dst[0] = static_cast<std::uint8_t>((dst[0] & 0xF0) | (first & 0x0F));
-    for (int i = 1; i < kRowBytes; ++i)
-      dst[i] = apply(op, dst[i], static_cast<std::uint8_t>(src[i - 1] << 4 | src[i] >> 4));
-#endif
+  switch (op) {
+    case 0:
+      return put_shifted_with<0>(screen, buffer);
+    case 1:
+      return put_shifted_with<1>(screen, buffer);
+    case 2:
+      return put_shifted_with<2>(screen, buffer);
+    case 3:
+      return put_shifted_with<3>(screen, buffer);
+    case 4:
+      return put_shifted_with<4>(screen, buffer);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,5 +138,17 @@ inline int last_byte(Marks m) {
 }
 
 #endif
+
+// Calls f(i) for the first byte i of each lane of an 80-byte screen row, written out one call
+// after another so that the loop is unrolled at any optimisation level.
+inline constexpr int kRowBytes = 80;
+static_assert(kRowBytes % kBytes == 0, "a screen row is a whole number of lanes");
+template <typename F>
+inline void each_lane_of_row(F f) {
+  [&]<int... k>(std::integer_sequence<int, k...>) {
+    (f(k * kBytes), ...);
+  }
+  (std::make_integer_sequence<int, kRowBytes / kBytes>{});
+}
 
 }  // namespace zgr::rt::lanes

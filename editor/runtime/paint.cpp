@@ -27,7 +27,6 @@ void Graphics::PAINT(int x, int y, std::span<const std::uint8_t> tile, int borde
 namespace {
 
 constexpr int kRowBytes = kScreenWidth / 4;
-static_assert(kRowBytes % lanes::kBytes == 0, "a row is a whole number of lanes");
 
 // Two bits set for each pixel of byte b that has the colour whose 4-pixel fill is `solid`.
 std::uint8_t same_colour_mask(std::uint8_t b, std::uint8_t solid) {
@@ -107,7 +106,8 @@ void fill_bytes(std::uint8_t* p, int n, std::uint8_t b) {
 // Pixels left..right of a row take their colour from `paint`, the row's paint byte.
 void paint_span(std::uint8_t* row, int left, int right, std::uint8_t paint) {
   if (left == 0 && right == kScreenWidth - 1) {  // a whole row, as most of a big fill is
-    for (int i = 0; i < kRowBytes; i += lanes::kBytes) lanes::store(row + i, lanes::splat(paint));
+    const lanes::Lane v = lanes::splat(paint);
+    lanes::each_lane_of_row([&](int i) { lanes::store(row + i, v); });
     return;
   }
   const int first = left >> 2, last = right >> 2;
@@ -276,18 +276,18 @@ bool Flood::fill_whole_rows(Job job) {
     const lanes::Lane paint_lane = lanes::splat(paint);
     lanes::Marks border = 0;
     lanes::Lane changes = lanes::splat(0);
-    for (int i = 0; i < kRowBytes; i += lanes::kBytes) {
+    lanes::each_lane_of_row([&](int i) {
       const lanes::Lane v = lanes::load(row + i);
       border |= lanes::holding(v, edge_lane_);
       changes = lanes::either(changes, lanes::differ(v, paint_lane));
-    }
+    });
     if (border || (tiled_ && paint == 0)) {
       if (first) return false;
       push(job);  // the next job to run anyway: the ordinary way takes this row
       return true;
     }
     if (!lanes::any(changes)) return true;  // no seed: nothing painted, nothing spreads
-    for (int i = 0; i < kRowBytes; i += lanes::kBytes) lanes::store(row + i, paint_lane);
+    lanes::each_lane_of_row([&](int i) { lanes::store(row + i, paint_lane); });
     job.y += job.dir;
     if (job.y < 0 || job.y >= kScreenHeight) return true;
   }
