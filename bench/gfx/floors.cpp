@@ -119,6 +119,31 @@ void paint_rows(rt::DisplayMemory& screen, int x, int border, std::span<const st
   });
 }
 
+namespace {
+
+// The shallow part of line(): the pixel's two bits moved along its byte, the byte written when
+// the line leaves it.
+template <int kStep>
+void shallow(std::uint8_t* byte, std::ptrdiff_t down, int x1, int dx, int dy, std::uint8_t solid) {
+  unsigned bit = 0xC0u >> (2 * (x1 & 3)), mask = 0;
+  for (int k = 0, err = dx - 1;; ++k) {
+    mask |= bit;
+    if (k == dx) break;
+    err += 2 * dy;
+    bit = kStep > 0 ? bit >> 2 : bit << 2;
+    const bool next_row = err >= 2 * dx, next_byte = kStep > 0 ? bit == 0 : bit > 0xFF;
+    if (next_row || next_byte) {
+      *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
+      mask = 0;
+    }
+    if (next_byte) byte += kStep, bit = kStep > 0 ? 0xC0u : 0x03u;
+    if (next_row) err -= 2 * dx, byte += down, down = kRowBytes - down;
+  }
+  *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
+}
+
+}  // namespace
+
 void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour) {
   if (y1 > y2) {
     std::swap(x1, x2);
@@ -126,31 +151,31 @@ void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour)
   }
   const int dx = std::abs(x2 - x1), dy = y2 - y1;
   const int sx = x2 >= x1 ? 1 : -1;
+  // The pen's byte, a row down at a time: between the banks, and 80 bytes on every second row.
+  std::uint8_t* byte = &screen[rt::pixel_byte_offset(x1, y1)];
+  std::ptrdiff_t down = (y1 & 1) ? kRowBytes - 8192 : 8192;
   if (dx < dy) {  // steep: one pixel a row, nothing to put together
-    for (int y = y1, x = x1, err = dy - 1;; ++y) {
-      rt::write_pixel(screen, x, y, colour);
+    const int c = colour & 3;
+    int shift = 6 - 2 * (x1 & 3);
+    for (int y = y1, err = dy - 1;; ++y) {
+      *byte = static_cast<std::uint8_t>((*byte & ~(3 << shift)) | (c << shift));
       if (y == y2) break;
       err += 2 * dx;
-      if (err >= 2 * dy) err -= 2 * dy, x += sx;
+      if (err >= 2 * dy) {
+        err -= 2 * dy;
+        shift -= 2 * sx;
+        if (shift < 0) shift = 6, ++byte;
+        if (shift > 6) shift = 0, --byte;
+      }
+      byte += down, down = kRowBytes - down;
     }
     return;
   }
   const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
-  std::uint8_t* byte = &screen[rt::pixel_byte_offset(x1, y1)];
-  std::uint8_t mask = 0;
-  for (int x = x1, y = y1, err = dx - 1;; x += sx) {
-    mask |= static_cast<std::uint8_t>(0xC0 >> (2 * (x & 3)));
-    if (x == x2) break;
-    err += 2 * dy;
-    const bool down = err >= 2 * dx;
-    if (down) err -= 2 * dx, ++y;
-    if (down || ((x + sx) >> 2) != (x >> 2)) {
-      *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
-      mask = 0;
-      byte = &screen[rt::pixel_byte_offset(x + sx, y)];
-    }
-  }
-  *byte = static_cast<std::uint8_t>((*byte & ~mask) | (solid & mask));
+  if (sx > 0)
+    shallow<1>(byte, down, x1, dx, dy, solid);
+  else
+    shallow<-1>(byte, down, x1, dx, dy, solid);
 }
 
 std::vector<TouchedByte> touched_bytes(const rt::DisplayMemory& drawn_in_3) {

@@ -25,7 +25,8 @@ void paint_rows(rt::DisplayMemory& screen, int x, int border, std::span<const st
 
 // A line stepped along its longer axis from its upper end, the other coordinate carried as a
 // Bresenham error term with the services' rounding (halves back towards the upper end), and
-// the pixels that fall in one byte put together and written once. Both ends on the screen.
+// the pixels that fall in one byte put together and written once, the byte's place stepped
+// from the last. Both ends on the screen.
 void line(rt::DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour);
 
 // The bytes a figure touches and which of their pixels (two bits set for each), in the order

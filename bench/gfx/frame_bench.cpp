@@ -1,6 +1,7 @@
 // Display memory to window pixels, once per shown frame: must stay far below a frame's time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -21,6 +22,8 @@ void BM_FrameConversion(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * pixels.size() * 4);
 }
-BENCHMARK(BM_FrameConversion);
+BENCHMARK(BM_FrameConversion)->ComputeStatistics("min", [](const std::vector<double>& runs) {
+  return *std::min_element(runs.begin(), runs.end());
+});
 
 }  // namespace

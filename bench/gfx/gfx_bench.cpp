@@ -1,10 +1,12 @@
 // Timings of the graphics services on whole-screen and worst-case work, each headline service
 // next to its bound: BM_X and BM_XFloor (the floor's name is the service's with "Floor" added)
 // make the same picture, the floor the least work it needs the fastest plain way (floors.h).
-// Ratios are read from one run (scripts/bench). `gfx-bench --check-floors` checks, without
-// timing, that every pair leaves the same display memory (a CTest test).
+// Ratios are read from one run (scripts/bench takes the least of several repetitions).
+// `gfx-bench --check-floors` checks, without timing, that every pair leaves the same display
+// memory (a CTest test).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,12 @@ namespace {
 
 using namespace zgr::rt;
 namespace floors = zgr::bench;
+
+// With --benchmark_repetitions, the least of the runs as well: on a busy machine the run that
+// other work disturbed least is the best guess at the cost.
+double least(const std::vector<double>& runs) {
+  return *std::min_element(runs.begin(), runs.end());
+}
 
 struct Bench {
   Bench() {
@@ -181,12 +189,14 @@ void run_pair(benchmark::State& state, const Pair& p, bool floor) {
 
 void register_pairs() {
   for (const Pair& p : pairs()) {
-    benchmark::RegisterBenchmark(("BM_" + p.name).c_str(), [&p](benchmark::State& s) {
-      run_pair(s, p, false);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("BM_" + p.name + "Floor").c_str(), [&p](benchmark::State& s) {
-      run_pair(s, p, true);
-    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_" + p.name).c_str(),
+                                 [&p](benchmark::State& s) { run_pair(s, p, false); })
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", least);
+    benchmark::RegisterBenchmark(("BM_" + p.name + "Floor").c_str(),
+                                 [&p](benchmark::State& s) { run_pair(s, p, true); })
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", least);
   }
 }
 
@@ -225,7 +235,7 @@ void BM_PaintRowWritesOnly(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRowWritesOnly)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 // The screen clear alone, to subtract from the whole-screen fills.
 void BM_Cls(benchmark::State& state) {
@@ -235,7 +245,7 @@ void BM_Cls(benchmark::State& state) {
     benchmark::DoNotOptimize(b.screen.data());
   }
 }
-BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cls)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 // Whole-height column one pixel wide, at a pixel in the middle of a byte.
 void BM_GetPutOnePixelColumn(benchmark::State& state) {
@@ -248,7 +258,7 @@ void BM_GetPutOnePixelColumn(benchmark::State& state) {
     benchmark::DoNotOptimize(b.screen.data());
   }
 }
-BENCHMARK(BM_GetPutOnePixelColumn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetPutOnePixelColumn)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 // PAINT's worst cases, no floor: a fill that winds through a maze of one-pixel walls (with a
 // colour, and with a tile that has a row of colour 0, which needs the record of pixels passed),
@@ -272,17 +282,19 @@ const std::uint8_t kRedAndBlack[] = {0xAA, 0x00};
 void BM_PaintMaze(benchmark::State& state) {
   paint_worst(state, floors::maze_screen(), 2, 2, {}, 1);
 }
-BENCHMARK(BM_PaintMaze)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMaze)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 void BM_PaintMazeTileWithBlackRow(benchmark::State& state) {
   paint_worst(state, floors::maze_screen(), 2, 2, kRedAndBlack, 0);
 }
-BENCHMARK(BM_PaintMazeTileWithBlackRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintMazeTileWithBlackRow)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", least);
 
 void BM_PaintRandomScreen(benchmark::State& state) {
   paint_worst(state, floors::random_screen(), 160, 100, {}, 1);
 }
-BENCHMARK(BM_PaintRandomScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRandomScreen)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 void BM_WorstCaseScreenCopy(benchmark::State& state) {
   Bench b;
@@ -293,7 +305,7 @@ void BM_WorstCaseScreenCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_WorstCaseScreenCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorstCaseScreenCopy)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", least);
 
 }  // namespace
 

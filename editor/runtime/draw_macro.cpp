@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "graphics.h"
+#include "pixel_runs.h"
 
 namespace zgr::rt {
 namespace {
@@ -87,19 +88,6 @@ class MacroReader {
 }  // namespace
 
 void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back) {
-  // The common case of text: a short unscaled, unturned stroke on the screen.
-  if (relative && draw_scale_ == 4 && draw_angle_ == 0 && dx >= -kScreenWidth &&
-      dx <= kScreenWidth && dy >= -kScreenHeight && dy <= kScreenHeight) {
-    const int nx = pen_x_ + dx, ny = pen_y_ + dy;
-    if (on_screen(pen_x_, pen_y_) && on_screen(nx, ny)) {
-      if (!no_draw) draw_line_on_screen(pen_x_, pen_y_, nx, ny, draw_colour_);
-      if (!go_back) {
-        pen_x_ = nx;
-        pen_y_ = ny;
-      }
-      return;
-    }
-  }
   if (relative) {
     dx = dx * draw_scale_ / 4;
     dy = dy * draw_scale_ / 4;
@@ -147,6 +135,11 @@ void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_ba
 }
 
 void Graphics::DRAW(std::string_view macro) {
+  // Text sets its colour before every glyph with a macro of just this ("C0" to "C3").
+  if (macro.size() == 2 && (macro[0] & ~0x20) == 'C' && macro[1] >= '0' && macro[1] <= '3') {
+    draw_colour_ = macro[1] - '0';
+    return;
+  }
   MacroReader in(macro);
   bool no_draw = false, go_back = false;
   auto fail = [&] { failures_.raise(failure::kBadArgument); };
@@ -239,14 +232,18 @@ void Graphics::DRAW(std::string_view macro) {
     const int length = n.value_or(1);
     const int mx = dx * length, my = dy * length;
     // Text's strokes, unscaled and unturned between two points on the screen, are drawn here
-    // without going through the general move.
+    // without the general move's scaling, turning and clipping (which give the same for them).
+    // The one fast path: the general move has none, so M's moves take the long way.
     if (plain && on_screen(pen_x_, pen_y_) && on_screen(pen_x_ + mx, pen_y_ + my)) {
       const int x = pen_x_, y = pen_y_, nx = x + mx, ny = y + my;
       if (!go_back) {
         pen_x_ = nx;
         pen_y_ = ny;
       }
-      if (!no_draw) draw_line_on_screen(x, y, nx, ny, draw_colour_);
+      if (!no_draw && dx == 0)  // upright, as most of a letter's strokes are
+        runs::column(screen_, x, std::min(y, ny), std::max(y, ny), draw_colour_);
+      else if (!no_draw)
+        runs::stroke(screen_, x, y, dx, dy, length, draw_colour_);
     } else {
       draw_move(mx, my, true, no_draw, go_back);
     }

@@ -5,7 +5,37 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pixel_runs.h"
+
 namespace zgr::rt {
+using runs::kRowBytes;
+
+namespace {
+
+// The dx + 1 pixels of a shallow line from the byte at `at` (pixel x1 of its row) right (kStep
+// 1) or left (-1), a row down whenever the carried offset reaches a whole pixel. `bit` is the
+// two bits of the pixel in its byte, moved along rather than worked out from x each time.
+template <int kStep>
+void shallow_line(std::uint8_t* at, std::ptrdiff_t down, int x1, int dx, int dy,
+                  std::uint8_t solid) {
+  unsigned bit = 0xC0u >> (2 * (x1 & 3)), mask = 0;
+  for (int k = 0, carry = dx - 1;; ++k) {
+    mask |= bit;
+    if (k == dx) break;
+    carry += 2 * dy;
+    bit = kStep > 0 ? bit >> 2 : bit << 2;
+    const bool next_row = carry >= 2 * dx, next_byte = kStep > 0 ? bit == 0 : bit > 0xFF;
+    if (next_row || next_byte) {
+      *at = static_cast<std::uint8_t>((*at & ~mask) | (solid & mask));
+      mask = 0;
+    }
+    if (next_byte) at += kStep, bit = kStep > 0 ? 0xC0u : 0x03u;
+    if (next_row) carry -= 2 * dx, at += down, down = kRowBytes - down;
+  }
+  *at = static_cast<std::uint8_t>((*at & ~mask) | (solid & mask));
+}
+
+}  // namespace
 
 Graphics::Graphics(DisplayMemory& screen, Failures& failures)
     : screen_(screen), failures_(failures) {}
@@ -76,38 +106,40 @@ void Graphics::draw_line(int x1, int y1, int x2, int y2, int colour) {
 // The same steps for a line with both ends on the screen (short strokes of DRAW, mostly): no
 // clipping, and the offset across carried from the start.
 void Graphics::draw_line_on_screen(int x1, int y1, int x2, int y2, int colour) {
-  if (y1 == y2) return fill_box(x1, y1, x2, y2, colour);  // a row: whole bytes where it can
+  if (y1 == y2) return runs::row(screen_, y1, std::min(x1, x2), std::max(x1, x2), colour);
   if (y1 > y2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  if (x1 == x2) {  // a column: the same bits of one byte in every row
-    const int shift = 6 - 2 * (x1 & 3);
-    const std::uint8_t keep = static_cast<std::uint8_t>(~(3 << shift));
-    const std::uint8_t put = static_cast<std::uint8_t>((colour & 3) << shift);
-    for (int y = y1; y <= y2; ++y) {
-      std::uint8_t& b = screen_[pixel_byte_offset(x1, y)];
-      b = static_cast<std::uint8_t>((b & keep) | put);
+  const int dx = std::abs(x2 - x1), dy = y2 - y1;
+  const int xstep = x2 >= x1 ? 1 : -1;
+  if (dx == 0) return runs::column(screen_, x1, y1, y2, colour);
+  if (dx == dy) return runs::diagonal(screen_, x1, y1, xstep, dy, colour);
+  std::uint8_t* at = &screen_[pixel_byte_offset(x1, y1)];
+  std::ptrdiff_t down = runs::step_after(y1);
+  if (dx < dy) {  // steep: a pixel a row, its two bits moving across as x steps
+    const int c = colour & 3;
+    int shift = 6 - 2 * (x1 & 3);
+    for (int y = y1, carry = dy - 1;; ++y) {
+      *at = static_cast<std::uint8_t>((*at & ~(3 << shift)) | (c << shift));
+      if (y == y2) break;
+      carry += 2 * dx;
+      if (carry >= 2 * dy) {
+        carry -= 2 * dy;
+        shift -= 2 * xstep;
+        if (shift < 0) shift = 6, ++at;
+        if (shift > 6) shift = 0, --at;
+      }
+      at += down, down = kRowBytes - down;
     }
     return;
   }
-  const int dx = std::abs(x2 - x1), dy = y2 - y1;
-  const int xstep = x2 >= x1 ? 1 : -1;
-  if (dx >= dy) {
-    for (int x = x1, y = y1, carry = dx - 1;; x += xstep) {
-      write_pixel(screen_, x, y, colour);
-      if (x == x2) break;
-      carry += 2 * dy;
-      if (carry >= 2 * dx) carry -= 2 * dx, ++y;
-    }
-  } else {
-    for (int y = y1, x = x1, carry = dy - 1;; ++y) {
-      write_pixel(screen_, x, y, colour);
-      if (y == y2) break;
-      carry += 2 * dx;
-      if (carry >= 2 * dy) carry -= 2 * dy, x += xstep;
-    }
-  }
+  // Shallow: the pixels that fall in one byte are put together and written once.
+  const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
+  if (xstep > 0)
+    shallow_line<1>(at, down, x1, dx, dy, solid);
+  else
+    shallow_line<-1>(at, down, x1, dx, dy, solid);
 }
 
 void Graphics::fill_box(int x1, int y1, int x2, int y2, int colour) {
@@ -116,21 +148,7 @@ void Graphics::fill_box(int x1, int y1, int x2, int y2, int colour) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
   if (left > right || top > bottom) return;
-  const std::uint8_t solid = static_cast<std::uint8_t>((colour & 3) * 0x55);
-  for (int y = top; y <= bottom; ++y) {
-    std::uint8_t* row = screen_.data() + pixel_byte_offset(0, y);
-    const int first = left >> 2, last = right >> 2;
-    const std::uint8_t head = static_cast<std::uint8_t>(0xFF >> (2 * (left & 3)));
-    const std::uint8_t tail = static_cast<std::uint8_t>(0xFF << (6 - 2 * (right & 3)));
-    if (first == last) {
-      const std::uint8_t m = head & tail;
-      row[first] = static_cast<std::uint8_t>((row[first] & ~m) | (solid & m));
-      continue;
-    }
-    row[first] = static_cast<std::uint8_t>((row[first] & ~head) | (solid & head));
-    std::fill(row + first + 1, row + last, solid);
-    row[last] = static_cast<std::uint8_t>((row[last] & ~tail) | (solid & tail));
-  }
+  for (int y = top; y <= bottom; ++y) runs::row(screen_, y, left, right, colour);
 }
 
 void Graphics::CLS() {

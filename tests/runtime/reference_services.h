@@ -1,11 +1,13 @@
-// reference_services.h -- PAINT, GET and PUT done the slow, plain way, a pixel at a time and
-// straight from their rules, for the tests and fuzz targets that hold the fast services to
-// them. Nothing here is fast or clever on purpose.
+// reference_services.h -- PAINT, GET, PUT, LINE and DRAW's pen moves done the slow, plain way,
+// a pixel at a time and straight from their rules, for the tests and fuzz targets that hold
+// the fast services to them. Nothing here is fast or clever on purpose.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "runtime/display_memory.h"
@@ -116,6 +118,63 @@ inline void put(DisplayMemory& screen, int x, int y, std::span<const std::uint8_
       }
       write_pixel(screen, x + c, y + r, v);
     }
+}
+
+// LINE between two points anywhere: far ends are first pulled in to one pixel beyond the
+// screen's edge; then every whole step t along the longer axis from the upper end gives a
+// point whose other coordinate is t * (its extent) / (the longer extent) rounded, a half going
+// back towards the upper end. Points off the screen are dropped.
+inline void line(DisplayMemory& screen, int x1, int y1, int x2, int y2, int colour) {
+  x1 = std::clamp(x1, -1, kScreenWidth);
+  x2 = std::clamp(x2, -1, kScreenWidth);
+  y1 = std::clamp(y1, -1, kScreenHeight);
+  y2 = std::clamp(y2, -1, kScreenHeight);
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+  const int u1 = steep ? y1 : x1, v1 = steep ? x1 : y1, u2 = steep ? y2 : x2, v2 = steep ? x2 : y2;
+  const int du = std::abs(u2 - u1), dv = std::abs(v2 - v1);
+  for (int t = 0; t <= du; ++t) {
+    const int across = du == 0 ? 0 : (2 * t * dv + du - 1) / (2 * du);
+    const int u = u1 + (u2 >= u1 ? t : -t), v = v1 + (v2 >= v1 ? across : -across);
+    const int x = steep ? v : u, y = steep ? u : v;
+    if (on_screen(x, y)) write_pixel(screen, x, y, colour);
+  }
+}
+
+// DRAW of a macro made only of the pen moves U D L R E F G H (each with an optional length),
+// the prefixes B and N, and C with a colour: each move a LINE from the pen. The pen starts at
+// (x, y) in colour 3, as after PSET(x, y, 3).
+inline void draw_moves(DisplayMemory& screen, int x, int y, std::string_view macro) {
+  int colour = 3;
+  bool no_draw = false, go_back = false;
+  for (std::size_t i = 0; i < macro.size();) {
+    const char c = static_cast<char>(macro[i++] & ~0x20);
+    int n = 0;
+    bool digits = false;
+    while (i < macro.size() && macro[i] >= '0' && macro[i] <= '9')
+      n = 10 * n + (macro[i++] - '0'), digits = true;
+    if (c == 'B' || c == 'N') {
+      (c == 'B' ? no_draw : go_back) = true;
+      continue;
+    }
+    if (c == 'C') {
+      colour = n;
+      continue;
+    }
+    if (!digits) n = 1;
+    const int dx = (c == 'R' || c == 'E' || c == 'F')   ? n
+                   : (c == 'L' || c == 'G' || c == 'H') ? -n
+                                                        : 0;
+    const int dy = (c == 'D' || c == 'F' || c == 'G')   ? n
+                   : (c == 'U' || c == 'E' || c == 'H') ? -n
+                                                        : 0;
+    if (!no_draw) line(screen, x, y, x + dx, y + dy, colour);
+    if (!go_back) x += dx, y += dy;
+    no_draw = go_back = false;
+  }
 }
 
 }  // namespace zgr::rt::reference

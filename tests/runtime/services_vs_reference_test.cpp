@@ -1,6 +1,7 @@
-// PAINT, GET and PUT against their plain references (reference_services.h) over screens and
-// rectangles chosen to reach every edge the fast ways have: each byte offset and width, the
-// whole screen, tiles with rows of colour 0, screens of random pixels and of narrow passages.
+// PAINT, GET, PUT, LINE and DRAW's strokes against their plain references
+// (reference_services.h) over cases chosen to reach every edge the fast ways have: each byte
+// offset and width, the whole screen, tiles with rows of colour 0, screens of random pixels
+// and of narrow passages, lines of every slope in both directions, on and off the screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,6 +139,72 @@ TEST_F(ServicesVsReference, GetAndPutAtEveryOffsetAndWidth) {
                                            << ", action " << static_cast<int>(action);
         }
     }
+  EXPECT_TRUE(raised_.empty());
+}
+
+TEST_F(ServicesVsReference, LinesOfEverySlopeOnAndOffTheScreen) {
+  std::mt19937 random(11);
+  auto coordinate = [&](int extent) {  // mostly on the screen, a few far off it
+    const int r = static_cast<int>(random() % 16);
+    if (r == 0) return -static_cast<int>(random() % 1000);
+    if (r == 1) return extent + static_cast<int>(random() % 1000);
+    return static_cast<int>(random() % static_cast<unsigned>(extent));
+  };
+  const DisplayMemory start = random_screen(12);
+  for (int i = 0; i < 4000; ++i) {
+    int x1 = coordinate(kScreenWidth), y1 = coordinate(kScreenHeight);
+    int x2, y2;
+    switch (i % 4) {  // the slopes the fast ways take apart, and any other
+      case 0:
+        x2 = x1 + static_cast<int>(random() % 41) - 20, y2 = y1;
+        break;
+      case 1:
+        x2 = x1, y2 = y1 + static_cast<int>(random() % 41) - 20;
+        break;
+      case 2: {
+        const int n = static_cast<int>(random() % 41) - 20;
+        x2 = x1 + (random() % 2 ? n : -n), y2 = y1 + n;
+        break;
+      }
+      default:
+        x2 = coordinate(kScreenWidth), y2 = coordinate(kScreenHeight);
+    }
+    const int colour = static_cast<int>(random() % 4);
+    DisplayMemory expected = start;
+    reference::line(expected, x1, y1, x2, y2, colour);
+    screen_ = start;
+    gfx_.LINE(x1, y1, x2, y2, colour);
+    ASSERT_TRUE(screen_ == expected)
+        << "LINE (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") colour " << colour;
+  }
+}
+
+TEST_F(ServicesVsReference, DrawStrokesAsLines) {
+  std::mt19937 random(13);
+  const char moves[] = "UDLREFGHudlrefgh";
+  const DisplayMemory start = random_screen(14);
+  for (int i = 0; i < 2000; ++i) {
+    std::string macro;
+    for (int k = 0; k < 12; ++k) {
+      const unsigned r = random() % 10;
+      if (r == 0) macro += "B";
+      if (r == 1) macro += "n";
+      if (r == 2) macro += "C" + std::to_string(random() % 4);
+      macro += moves[random() % 16];
+      const unsigned length = random() % 12;  // 10 and 11: no number, the length 1
+      if (length < 10) macro += std::to_string(i % 50 == 0 ? 40 * length : length);
+    }
+    // Near the edges as often as not, so that strokes leave the screen.
+    const int x = static_cast<int>(random() % 2 ? random() % kScreenWidth : random() % 8);
+    const int y = static_cast<int>(random() % 2 ? random() % kScreenHeight : 192 + random() % 8);
+    DisplayMemory expected = start;
+    reference::draw_moves(expected, x, y, macro);
+    screen_ = start;
+    gfx_.PSET(x, y, 3);
+    write_pixel(screen_, x, y, read_pixel(start, x, y));  // only the pen, not the pixel
+    gfx_.DRAW(macro);
+    ASSERT_TRUE(screen_ == expected) << "DRAW \"" << macro << "\" from (" << x << "," << y << ")";
+  }
   EXPECT_TRUE(raised_.empty());
 }
 
