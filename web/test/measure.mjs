@@ -75,11 +75,18 @@ try {
   for (let i = 0; i < 5; ++i) {
     page = await browser.newPage();
     await page.setBypassServiceWorker(true);
+    // Every canvas update is seen here: the first for the first frame, the others for the keys.
+    // The editor puts a frame on the canvas only when display memory has changed.
     await page.evaluateOnNewDocument(() => {
       const put = CanvasRenderingContext2D.prototype.putImageData;
       CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-        if (window.zgrFirstFrameAt === undefined) window.zgrFirstFrameAt = performance.now();
-        return put.apply(this, a);
+        const at = performance.now();
+        if (window.zgrFirstFrameAt === undefined) window.zgrFirstFrameAt = at;
+        const result = put.apply(this, a);
+        const waiting = window.zgrOnCanvasUpdate;
+        window.zgrOnCanvasUpdate = undefined;
+        if (waiting) waiting(at);
+        return result;
       };
     });
     await page.goto(server.base + 'zgr.html');
@@ -100,26 +107,23 @@ try {
   report('editor idle CPU while waiting for a key: the page (5 s)', editorIdle.page, '%', '< 1 %');
   report('editor idle CPU while waiting for a key: whole browser', editorIdle.browser, '%', 'for comparison');
 
-  // Key to changed pixel: from the key event to the canvas change, and to the frame after it.
+  // Key to changed pixel: from the key event to the canvas update it brings (the editor updates
+  // the canvas only when the picture changed), and to the frame after it.
   await page.keyboard.press('Escape');  // drawing mode: the arrows move the cursor mark
   await page.waitForFunction(() => window.zgrWaiting(), { polling: 10 });
   const latencies = await page.evaluate(async () => {
     const canvas = document.getElementById('screen');
-    const ctx = canvas.getContext('2d');
     const out = [];
     for (let i = 0; i < 30; ++i) {
-      const before = ctx.getImageData(0, 0, 320, 200).data.join();
+      const updated = new Promise((resolve) => { window.zgrOnCanvasUpdate = resolve; });
       const sent = performance.now();
       const key = i % 2 ? 'ArrowLeft' : 'ArrowRight';
       const code = key;
       canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true }));
       canvas.dispatchEvent(new KeyboardEvent('keyup', { key, code, bubbles: true }));
-      let changed = 0;
-      for (;;) {
-        await new Promise((r) => setTimeout(r, 0));
-        if (ctx.getImageData(0, 0, 320, 200).data.join() !== before) { changed = performance.now(); break; }
-        if (performance.now() - sent > 1000) break;
-      }
+      const late = new Promise((resolve) => setTimeout(() => resolve(sent + 1000), 1000));
+      const changed = await Promise.race([updated, late]);
+      window.zgrOnCanvasUpdate = undefined;
       await new Promise((r) => requestAnimationFrame(r));
       const shown = performance.now();
       out.push([changed - sent, shown - sent]);
@@ -129,9 +133,9 @@ try {
   });
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   const max = (xs) => Math.max(...xs);
-  report('editor key to changed canvas pixel, median', median(latencies.map((l) => l[0])), 'ms', '< 16.7 + 5 ms');
-  report('editor key to changed canvas pixel, worst of 30', max(latencies.map((l) => l[0])), 'ms', '< 16.7 + 5 ms');
-  report('editor key to the next frame after it, median', median(latencies.map((l) => l[1])), 'ms', '< 16.7 + 5 ms');
+  report('editor key to canvas update, median', median(latencies.map((l) => l[0])), 'ms', '< 16.7 + 5 ms');
+  report('editor key to canvas update, worst of 30', max(latencies.map((l) => l[0])), 'ms', '< 16.7 + 5 ms');
+  report('editor key to the frame after the update, median', median(latencies.map((l) => l[1])), 'ms', '< 16.7 + 5 ms');
   await page.close();
 
   // --- the game ---
