@@ -49,11 +49,11 @@ class MacroReader {
   }
   // An unsigned number if digits follow (after spaces); nullopt when none do.
   std::optional<int> number(bool* bad) {
-    for (;; ++at_) {
-      if (at_ == end_) return std::nullopt;
-      if (*at_ != ' ') break;
+    if (at_ == end_) return std::nullopt;
+    if (!is_digit(*at_)) {  // the digit right after the command is the usual case
+      skip_spaces();
+      if (at_ == end_ || !is_digit(*at_)) return std::nullopt;
     }
-    if (!is_digit(*at_)) return std::nullopt;
     int value = *at_++ - '0';
     if (at_ == end_ || !is_digit(*at_)) return value;  // one digit, as text mostly has
     do {
@@ -140,11 +140,19 @@ void Graphics::DRAW(std::string_view macro) {
     draw_colour_ = macro[1] - '0';
     return;
   }
+  run_macro(macro);
+}
+
+void Graphics::run_macro(std::string_view macro) {
   MacroReader in(macro);
   bool no_draw = false, go_back = false;
   auto fail = [&] { failures_.raise(failure::kBadArgument); };
-  // Unscaled and unturned: a letter's stroke needs neither (kept up to date by S, A and TA).
-  bool plain = draw_scale_ == 4 && draw_angle_ == 0;
+  // Unscaled and unturned, from a pen on the screen: a letter's strokes need nothing more
+  // (kept up to date by S, A, TA and moves the long way).
+  auto plain_now = [&] {
+    return draw_scale_ == 4 && draw_angle_ == 0 && on_screen(pen_x_, pen_y_);
+  };
+  bool plain = plain_now();
   while (!in.at_end()) {
     const char cmd = in.next_command();
     bool bad = false;
@@ -190,6 +198,7 @@ void Graphics::DRAW(std::string_view macro) {
           draw_move(*x, *y, true, no_draw, go_back);
         else
           draw_move(*x - pen_x_, *y - pen_y_, false, no_draw, go_back);
+        plain = plain_now();
         no_draw = go_back = false;
         continue;
       }
@@ -203,14 +212,14 @@ void Graphics::DRAW(std::string_view macro) {
         const std::optional<int> n = in.number(&bad);
         if (!n || bad || *n < 1 || *n > 255) return fail();
         draw_scale_ = *n;
-        plain = draw_scale_ == 4 && draw_angle_ == 0;
+        plain = plain_now();
         continue;
       }
       case 'A': {
         const std::optional<int> n = in.number(&bad);
         if (!n || bad || *n > 3) return fail();
         draw_angle_ = 90 * *n;
-        plain = draw_scale_ == 4 && draw_angle_ == 0;
+        plain = plain_now();
         draw_turned_ = false;
         continue;
       }
@@ -220,7 +229,7 @@ void Graphics::DRAW(std::string_view macro) {
         const std::optional<int> n = in.signed_number(&bad, &sign);
         if (!n || bad || *n < -360 || *n > 360) return fail();
         draw_angle_ = *n;
-        plain = draw_scale_ == 4 && draw_angle_ == 0;
+        plain = plain_now();
         draw_turned_ = true;
         continue;
       }
@@ -234,7 +243,7 @@ void Graphics::DRAW(std::string_view macro) {
     // Text's strokes, unscaled and unturned between two points on the screen, are drawn here
     // without the general move's scaling, turning and clipping (which give the same for them).
     // The one fast path: the general move has none, so M's moves take the long way.
-    if (plain && on_screen(pen_x_, pen_y_) && on_screen(pen_x_ + mx, pen_y_ + my)) {
+    if (plain && on_screen(pen_x_ + mx, pen_y_ + my)) {
       const int x = pen_x_, y = pen_y_, nx = x + mx, ny = y + my;
       if (!go_back) {
         pen_x_ = nx;
@@ -242,10 +251,13 @@ void Graphics::DRAW(std::string_view macro) {
       }
       if (!no_draw && dx == 0)  // upright, as most of a letter's strokes are
         runs::column(screen_, x, std::min(y, ny), std::max(y, ny), draw_colour_);
+      else if (!no_draw && dy == 0)
+        runs::row(screen_, y, std::min(x, nx), std::max(x, nx), draw_colour_);
       else if (!no_draw)
         runs::stroke(screen_, x, y, dx, dy, length, draw_colour_);
     } else {
       draw_move(mx, my, true, no_draw, go_back);
+      plain = plain_now();
     }
     no_draw = go_back = false;
   }

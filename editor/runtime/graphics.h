@@ -63,6 +63,8 @@ class Graphics {
   // One pen move of DRAW by (dx, dy); a relative move is scaled by S and turned by A or TA,
   // a move to a point given outright is not.
   void draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back);
+  // DRAW's interpreter, for any macro but the lone colour command text gives before each glyph.
+  void run_macro(std::string_view macro);
 
   DisplayMemory& screen_;
   Failures& failures_;
