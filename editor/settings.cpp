@@ -61,7 +61,7 @@ bool make_directories(const std::string& dir) {
 
 std::string settings_path() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  // The base directory specification ignores a relative path.
+  // XDG directories are absolute: a relative XDG_CONFIG_HOME is ignored.
   if (config && config[0] == '/') return std::string(config) + "/zgr/" + kFileName;
   const char* home = std::getenv("HOME");
   if (home && home[0] != '\0') return std::string(home) + "/.config/zgr/" + kFileName;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "reference_services.h"
 #include "runtime/graphics.h"
 
@@ -13,28 +14,13 @@ namespace {
 
 using namespace zgr::rt;
 
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t byte() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-  int coordinate(int extent) {  // mostly on the screen, now and then a little off it
-    const int raw = byte() | (byte() << 8);
-    return raw % (extent + 8) - 4;
-  }
-};
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using zgr::fuzz::check;
+using zgr::fuzz::Reader;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Reader in{data, size};
+  Reader in{data, size, 4};
   const int x1 = in.coordinate(kScreenWidth), y1 = in.coordinate(kScreenHeight);
   const int x2 = in.coordinate(kScreenWidth), y2 = in.coordinate(kScreenHeight);
   const int px = in.coordinate(kScreenWidth), py = in.coordinate(kScreenHeight);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 
+#include "fuzz_input.h"
 #include "reference_services.h"
 #include "runtime/graphics.h"
 
@@ -16,28 +17,13 @@ namespace {
 
 using namespace zgr::rt;
 
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t byte() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-  int coordinate(int extent) {  // mostly on the screen, now and then a little off it
-    const int raw = byte() | (byte() << 8);
-    return raw % (extent + 16) - 8;
-  }
-};
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+using zgr::fuzz::check;
+using zgr::fuzz::Reader;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Reader in{data, size};
+  Reader in{data, size, 8};
   const int fills = 1 + in.byte() % 4;
   struct Fill {
     int x, y, border, colour;
