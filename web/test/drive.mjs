@@ -40,6 +40,10 @@ export function scriptOf(keys) {
   return keys.map((k) => (KEYS[k] ? KEYS[k][0] : `"${k}"`)).join('\n') + '\n';
 }
 export async function typeKeys(page, keys) {
+  // The page gives the screen the focus at its first frame, which a loaded machine may show after
+  // the editor already waits: keys typed before that would go to the page, not the editor.
+  await page.waitForFunction(() => document.activeElement && document.activeElement.tagName === 'CANVAS',
+    { timeout: 5000, polling: 10 }).catch(() => {});
   for (const k of keys) {
     if (KEYS[k]) await page.keyboard.press(KEYS[k][1]);
     else await page.keyboard.type(k);
