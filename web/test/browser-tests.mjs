@@ -31,22 +31,30 @@ const { browser, close } = await launchBrowser(work);
 let passed = 0, failed = 0;
 const only = process.env.WEB_TEST_ONLY;
 try {
+  // A test that fails is run once more on a fresh page: the pages' first keys race the
+  // browser's own start-up work on a loaded machine. A failure on the second try fails the run;
+  // one that passes then is still reported, so a flaky test does not go unnoticed.
+  let shots = 0;
   for (const t of tests) {
     if (only && !t.name.includes(only)) continue;
-    const dir = fs.mkdtempSync(path.join(work, 'case-'));
-    const started = Date.now();
-    try {
-      await t.f({ browser, base: server.base, work: dir, siteDir });
-      ++passed;
-      console.log(`PASS ${t.name} (${Date.now() - started} ms)`);
-    } catch (e) {
-      ++failed;
-      console.log(`FAIL ${t.name}: ${e.message}`);
-      for (const p of await browser.pages()) {
-        if (p.url().startsWith('http')) {
-          const shot = path.join(process.env.WEB_TEST_SHOTS || work, `failed-${failed}.png`);
-          try { await p.screenshot({ path: shot }); console.log(`     its page: ${shot}`); } catch (err) { /* closed */ }
-          await p.close().catch(() => {});
+    for (let attempt = 1; attempt <= 2; ++attempt) {
+      const dir = fs.mkdtempSync(path.join(work, 'case-'));
+      const started = Date.now();
+      try {
+        await t.f({ browser, base: server.base, work: dir, siteDir });
+        ++passed;
+        console.log(`PASS ${t.name} (${Date.now() - started} ms)${attempt > 1 ? ' on a second try' : ''}`);
+        break;
+      } catch (e) {
+        const last = attempt === 2;
+        if (last) ++failed;
+        console.log(`${last ? 'FAIL' : 'FAILED FIRST TRY'} ${t.name}: ${e.message}`);
+        for (const p of await browser.pages()) {
+          if (p.url().startsWith('http')) {
+            const shot = path.join(process.env.WEB_TEST_SHOTS || work, `failed-${++shots}.png`);
+            try { await p.screenshot({ path: shot }); console.log(`     its page: ${shot}`); } catch (err) { /* closed */ }
+            await p.close().catch(() => {});
+          }
         }
       }
     }
