@@ -14,6 +14,24 @@ namespace {
 
 using namespace rig;
 
+// Starts the game from a dash with job control and lets it run a moment: the shell's modes
+// before the game in `modes`, the game's pid in `pid`. The caller returns when this skipped or
+// failed.
+void start_game_from_dash(Tmux& t, std::string& modes, int& pid) {
+  int status = -1;
+  run_command("command -v dash >/dev/null", &status);
+  if (status != 0) GTEST_SKIP() << "dash is not installed";
+  t.start_shell();
+  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
+  modes = t.modes("-g");
+  t.keys(shell_quote(kTyper) + " Enter");
+  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
+  t.keys("x");
+  std::this_thread::sleep_for(400ms);
+  pid = t.child_pid();
+  ASSERT_GT(pid, 0);
+}
+
 // Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
 // while the game is stopped; "fg" gives the whole screen back and the game paused; the
 // modes after the end are exactly those from before the start.
@@ -27,18 +45,10 @@ class Stops : public ::testing::TestWithParam<Stop> {};
 TEST_P(Stops, SuspendAndComeBackPaused) {
   REQUIRE_TMUX();
   Tmux t(GetParam().name);
-  int status = -1;
-  run_command("command -v dash >/dev/null", &status);
-  if (status != 0) GTEST_SKIP() << "dash is not installed";
-  t.start_shell();
-  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
-  const std::string before = t.modes("-g");
-  t.keys(shell_quote(kTyper) + " Enter");
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  t.keys("x");
-  std::this_thread::sleep_for(400ms);
-  const int pid = t.child_pid();
-  ASSERT_GT(pid, 0);
+  std::string before;
+  int pid = 0;
+  start_game_from_dash(t, before, pid);
+  if (IsSkipped() || HasFatalFailure()) return;
   if (GetParam().key) {
     t.keys("C-z");
   } else {
@@ -113,18 +123,10 @@ TEST(TerminalEndToEnd, BurstsOfStopsAndContinuesLeaveTheModesAsTheyWere) {
 TEST(TerminalEndToEnd, AStopFromOutsideAContinueInTheBackgroundAndFg) {
   REQUIRE_TMUX();
   Tmux t("sigstop");
-  int status = -1;
-  run_command("command -v dash >/dev/null", &status);
-  if (status != 0) GTEST_SKIP() << "dash is not installed";
-  t.start_shell();
-  ASSERT_TRUE(t.wait_for_text("$")) << t.capture();
-  const std::string before = t.modes("-g");
-  t.keys(shell_quote(kTyper) + " Enter");
-  ASSERT_TRUE(t.wait_for_text("Нажмите любую клавишу...")) << t.capture();
-  t.keys("x");
-  std::this_thread::sleep_for(400ms);
-  const int pid = t.child_pid();
-  ASSERT_GT(pid, 0);
+  std::string before;
+  int pid = 0;
+  start_game_from_dash(t, before, pid);
+  if (IsSkipped() || HasFatalFailure()) return;
   kill(pid, SIGSTOP);
   ASSERT_TRUE(t.wait_for_text("Stopped")) << t.capture();
   t.keys("'stty sane' C-j");  // the game's modes are still set: C-j ends the line
