@@ -25,6 +25,8 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+}  // namespace
+
 // Walks the string with a pointer pair: DRAW runs once per glyph of text, so the reader stays
 // in registers and checks only the end it walks towards.
 class MacroReader {
@@ -85,8 +87,6 @@ class MacroReader {
   const char* end_;
 };
 
-}  // namespace
-
 void Graphics::draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back) {
   if (relative) {
     dx = dx * draw_scale_ / 4;
@@ -143,10 +143,60 @@ void Graphics::DRAW(std::string_view macro) {
   run_macro(macro);
 }
 
+// The commands that set something instead of moving the pen: M (it moves, but by its own
+// numbers), C, S, A and TA. False for an unknown command or a bad number.
+bool Graphics::run_setting(char cmd, MacroReader& in, bool& no_draw, bool& go_back) {
+  bool bad = false;
+  switch (cmd) {
+    case 'M': {
+      bool relative = false, y_sign = false;
+      const std::optional<int> x = in.signed_number(&bad, &relative);
+      if (!x || bad || !in.next_is(',')) return false;
+      const std::optional<int> y = in.signed_number(&bad, &y_sign);
+      if (!y || bad) return false;
+      if (relative)
+        draw_move(*x, *y, true, no_draw, go_back);
+      else
+        draw_move(*x - pen_x_, *y - pen_y_, false, no_draw, go_back);
+      no_draw = go_back = false;
+      return true;
+    }
+    case 'C': {
+      const std::optional<int> n = in.number(&bad);
+      if (!n || bad || *n > 3) return false;
+      draw_colour_ = *n;
+      return true;
+    }
+    case 'S': {
+      const std::optional<int> n = in.number(&bad);
+      if (!n || bad || *n < 1 || *n > 255) return false;
+      draw_scale_ = *n;
+      return true;
+    }
+    case 'A': {
+      const std::optional<int> n = in.number(&bad);
+      if (!n || bad || *n > 3) return false;
+      draw_angle_ = 90 * *n;
+      draw_turned_ = false;
+      return true;
+    }
+    case 'T': {
+      bool sign = false;
+      if (!in.next_is('A')) return false;
+      const std::optional<int> n = in.signed_number(&bad, &sign);
+      if (!n || bad || *n < -360 || *n > 360) return false;
+      draw_angle_ = *n;
+      draw_turned_ = true;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void Graphics::run_macro(std::string_view macro) {
   MacroReader in(macro);
   bool no_draw = false, go_back = false;
-  auto fail = [&] { failures_.raise(failure::kBadArgument); };
   // Unscaled and unturned, from a pen on the screen: a letter's strokes need nothing more
   // (kept up to date by S, A, TA and moves the long way).
   auto plain_now = [&] {
@@ -155,7 +205,6 @@ void Graphics::run_macro(std::string_view macro) {
   bool plain = plain_now();
   while (!in.at_end()) {
     const char cmd = in.next_command();
-    bool bad = false;
     int dx = 0, dy = 0;
     switch (cmd) {
       case 'B':
@@ -188,63 +237,20 @@ void Graphics::run_macro(std::string_view macro) {
       case 'H':
         dx = -1, dy = -1;
         break;
-      case 'M': {
-        bool relative = false, y_sign = false;
-        const std::optional<int> x = in.signed_number(&bad, &relative);
-        if (!x || bad || !in.next_is(',')) return fail();
-        const std::optional<int> y = in.signed_number(&bad, &y_sign);
-        if (!y || bad) return fail();
-        if (relative)
-          draw_move(*x, *y, true, no_draw, go_back);
-        else
-          draw_move(*x - pen_x_, *y - pen_y_, false, no_draw, go_back);
-        plain = plain_now();
-        no_draw = go_back = false;
-        continue;
-      }
-      case 'C': {
-        const std::optional<int> n = in.number(&bad);
-        if (!n || bad || *n > 3) return fail();
-        draw_colour_ = *n;
-        continue;
-      }
-      case 'S': {
-        const std::optional<int> n = in.number(&bad);
-        if (!n || bad || *n < 1 || *n > 255) return fail();
-        draw_scale_ = *n;
-        plain = plain_now();
-        continue;
-      }
-      case 'A': {
-        const std::optional<int> n = in.number(&bad);
-        if (!n || bad || *n > 3) return fail();
-        draw_angle_ = 90 * *n;
-        plain = plain_now();
-        draw_turned_ = false;
-        continue;
-      }
-      case 'T': {
-        bool sign = false;
-        if (!in.next_is('A')) return fail();
-        const std::optional<int> n = in.signed_number(&bad, &sign);
-        if (!n || bad || *n < -360 || *n > 360) return fail();
-        draw_angle_ = *n;
-        plain = plain_now();
-        draw_turned_ = true;
-        continue;
-      }
       default:
-        return fail();
+        if (!run_setting(cmd, in, no_draw, go_back)) return failures_.raise(failure::kBadArgument);
+        plain = plain_now();
+        continue;
     }
+    bool bad = false;
     const std::optional<int> n = in.number(&bad);
-    if (bad) return fail();
+    if (bad) return failures_.raise(failure::kBadArgument);
     const int length = n.value_or(1);
-    const int mx = dx * length, my = dy * length;
     // Text's strokes, unscaled and unturned between two points on the screen, are drawn here
     // without the general move's scaling, turning and clipping (which give the same for them).
     // The one fast path: the general move has none, so M's moves take the long way.
-    if (plain && on_screen(pen_x_ + mx, pen_y_ + my)) {
-      const int x = pen_x_, y = pen_y_, nx = x + mx, ny = y + my;
+    const int x = pen_x_, y = pen_y_, nx = x + dx * length, ny = y + dy * length;
+    if (plain && on_screen(nx, ny)) {
       if (!go_back) {
         pen_x_ = nx;
         pen_y_ = ny;
@@ -256,7 +262,7 @@ void Graphics::run_macro(std::string_view macro) {
       else if (!no_draw)
         runs::stroke(screen_, x, y, dx, dy, length, draw_colour_);
     } else {
-      draw_move(mx, my, true, no_draw, go_back);
+      draw_move(dx * length, dy * length, true, no_draw, go_back);
       plain = plain_now();
     }
     no_draw = go_back = false;

@@ -13,6 +13,8 @@
 
 namespace zgr::rt {
 
+class MacroReader;  // DRAW's reader of a macro string
+
 enum class LineStyle { Plain, Box, FilledBox };       // LINE, LINE ...,B and LINE ...,BF
 enum class PutAction { Pset, Preset, Xor, Or, And };  // the five PUT actions
 
@@ -65,6 +67,7 @@ class Graphics {
   void draw_move(int dx, int dy, bool relative, bool no_draw, bool go_back);
   // DRAW's interpreter, for any macro but the lone colour command text gives before each glyph.
   void run_macro(std::string_view macro);
+  bool run_setting(char cmd, MacroReader& in, bool& no_draw, bool& go_back);
 
   DisplayMemory& screen_;
   Failures& failures_;
