@@ -355,7 +355,6 @@ Outcome Session::run(const Script& script) {
 Outcome Session::run(StepSource& script) {
   script_ = &script;
   queued_ = nullptr;
-  started_ = false;
   last_wait_ = std::chrono::steady_clock::now();
   try {
     editor.run();
@@ -390,12 +389,6 @@ void Session::on_idle() {
     explicit Guard(bool& f) : flag(f) { flag = true; }
     ~Guard() { flag = false; }
   } guard(in_idle_);
-  // The program's very first poll comes before its first trap window, while every trap is
-  // still off: keys typed then would miss their traps. The script starts at the next wait.
-  if (!started_) {
-    started_ = true;
-    return;
-  }
   // A long line's keys go in a batch at a time, so that none is lost to a full key buffer.
   if (queued_ && next_key_ < queued_->keys.size()) {
     queue_batch(*queued_);

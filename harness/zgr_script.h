@@ -147,7 +147,6 @@ class Session {
   StepSource* script_ = nullptr;
   const Step* queued_ = nullptr;  // the step whose keys were queued last
   std::size_t next_key_ = 0;      // its first key event not yet queued
-  bool started_ = false;
   std::atomic<std::chrono::steady_clock::time_point> last_wait_;
   std::atomic<int> current_line_{0};
 };

@@ -120,7 +120,10 @@ class Keyboard : public KeySink {
   int lone_trap_ = 0;        // lone modifier trap whose press is held undecided
   std::uint8_t lone_scan_ = 0, lone_bit_ = 0;
   bool close_requested_ = false;
-  bool activity_ = false;
+  // Something happened since INKEY last found nothing, so it does not wait yet. True at the
+  // start: a program's first poll comes before its first trap window, and a key it slept for
+  // would find the traps still off and be typed into the buffer instead.
+  bool activity_ = true;
   std::uint64_t on_counter_ = 0;
 };
 

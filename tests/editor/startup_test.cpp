@@ -263,5 +263,36 @@ TEST_F(StartupTest, ABrokenGlyphInTheReportDoesNotEndTheProgram) {
   run();
 }
 
+// A user's first key often comes while the editor already sleeps after start-up. That sleep must
+// not fall before the menu's first trap window, where the arrows' traps are still off and an
+// arrow would be typed into the buffer and forgotten. For each arrow: the slider's item after it.
+TEST(StartupFirstKey, AnArrowPressedWhileTheMenuFirstWaitsMovesTheSlider) {
+  const struct {
+    std::uint8_t scan;
+    int item;
+  } cases[] = {{rt::scan::kRight, 4}, {rt::scan::kLeft, 2}};
+  for (const auto& c : cases) {
+    ScratchDir dir;
+    write_bytes("zgr.typ", test_font_file());
+    write_bytes("zgr.scr", picture_file(test_panel_screen()));
+    rt::HeadlessBackend backend;
+    rt::Runtime runtime{backend};
+    Editor ed{runtime};
+    ed.data_dirs.clear();
+    struct Done {};
+    int waits = 0;
+    std::string loop_after;
+    backend.set_idle_hook([&] {
+      if (!backend.queue_empty()) return;
+      if (++waits == 1) return backend.tap(c.scan, 0, rt::Layout::Latin, true);
+      loop_after = ed.waiting_loop;
+      throw Done{};
+    });
+    EXPECT_THROW(ed.run(), Done);
+    EXPECT_EQ(loop_after, "menu");
+    EXPECT_EQ(ed.state.menu_item, c.item) << "scan " << int(c.scan);
+  }
+}
+
 }  // namespace
 }  // namespace zgr::testing

@@ -572,6 +572,9 @@ TEST_F(KeyboardTest, KeypadDigitsWithNumLockOnReachInkeyWhateverTheTraps) {
 }
 
 TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
+  // The program's first poll comes before its first trap window: it never waits.
+  EXPECT_EQ(keys.INKEY(), "");
+  EXPECT_EQ(backend.idles, 0);
   EXPECT_EQ(keys.INKEY(), "");
   EXPECT_EQ(backend.idles, 1);
   // A key delivered: the next empty poll returns at once, the one after idles.
@@ -608,14 +611,16 @@ TEST_F(KeyboardTest, IdlesOnlyWhenNothingHappenedSinceThePreviousEmptyPoll) {
 }
 
 TEST_F(KeyboardTest, EventsArePulledAtInkeyOnlyAndAgainAfterItIdled) {
+  keys.INKEY();  // the first poll only looks
+  EXPECT_EQ(backend.polls, 1);
   keys.INKEY();  // nothing there: it looks, idles, and looks again
-  EXPECT_EQ(backend.polls, 2);
+  EXPECT_EQ(backend.polls, 3);
   for (int trap : {11, 12, 13, 14, 15}) keys.set_state(trap, TrapState::On);
   for (int trap : {11, 12, 13, 14, 15}) keys.set_state(trap, TrapState::Stop);
   keys.set_state(11, TrapState::Off);
   keys.state(11);
   keys.shift_state();
-  EXPECT_EQ(backend.polls, 2) << "a trap window never asks the back end";
+  EXPECT_EQ(backend.polls, 3) << "a trap window never asks the back end";
   // A key that came in while it idled is pulled by the same INKEY, before the next window.
   log_traps({13});
   backend.on_idle = [this] {
@@ -623,12 +628,12 @@ TEST_F(KeyboardTest, EventsArePulledAtInkeyOnlyAndAgainAfterItIdled) {
     backend.on_idle = nullptr;
   };
   EXPECT_EQ(keys.INKEY(), "");
-  EXPECT_EQ(backend.polls, 4);
+  EXPECT_EQ(backend.polls, 5);
   keys.set_state(13, TrapState::On);
   EXPECT_EQ(log, (std::vector<std::string>{"trap13"}));
   backend.tap(0x1E);
   EXPECT_EQ(keys.INKEY(), "a");
-  EXPECT_EQ(backend.polls, 5) << "no idle, no second look";
+  EXPECT_EQ(backend.polls, 6) << "no idle, no second look";
 }
 
 TEST_F(KeyboardTest, ClosingTheWindowEndsTheProgramAtThePollThatSeesIt) {
@@ -644,6 +649,7 @@ TEST_F(KeyboardTest, ClosingTheWindowEndsTheProgramAtThePollThatSeesIt) {
 }
 
 TEST_F(KeyboardTest, AWindowClosedWhileTheProgramWaitsEndsThatSameWait) {
+  EXPECT_EQ(keys.INKEY(), "");  // the first poll does not wait
   backend.on_idle = [this] { backend.close = true; };
   EXPECT_THROW(keys.INKEY(), ProgramEnd);
   EXPECT_EQ(backend.idles, 1);
