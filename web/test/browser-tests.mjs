@@ -31,9 +31,9 @@ const { browser, close } = await launchBrowser(work);
 let passed = 0, failed = 0;
 const only = process.env.WEB_TEST_ONLY;
 try {
-  // A test that fails is run once more on a fresh page: the pages' first keys race the
-  // browser's own start-up work on a loaded machine. A failure on the second try fails the run;
-  // one that passes then is still reported, so a flaky test does not go unnoticed.
+  // A test that fails is run once more on a fresh page: a loaded machine may still hold back
+  // the browser's own start-up work. A failure on the second try fails the run; one that passes
+  // then is still reported, so a flaky test does not go unnoticed.
   let shots = 0;
   for (const t of tests) {
     if (only && !t.name.includes(only)) continue;
