@@ -32,6 +32,34 @@ void start_game_from_dash(Tmux& t, std::string& modes, int& pid) {
   ASSERT_GT(pid, 0);
 }
 
+// "fg" after a stop: the game's screen again, paused, and the shell's "Stopped" gone.
+void bring_back_with_fg(Tmux& t) {
+  t.keys("fg Enter");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") != std::string::npos &&
+           s.find("Stopped") == std::string::npos;
+  })) << t.capture();
+}
+
+// Ends the pause with one key, leaves the game with Esc and Y, and checks that the shell gets
+// its line back with status 0 and the terminal modes from before the start.
+void quit_to_dash(Tmux& t, const std::string& before) {
+  t.keys("q");
+  ASSERT_TRUE(t.wait_for([](const std::string& s) {
+    return row_of(s, 22).find("Пауза") == std::string::npos;
+  })) << "the pause wants more than one key: "
+      << t.capture();
+  t.keys("Escape");
+  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
+  t.keys("y");
+  // The shell's line only once the game is over (its summary out): keys typed before would
+  // come while the terminal is still the game's, without a line end the shell sees.
+  ASSERT_TRUE(t.wait_for_text("Итоги:")) << t.capture();
+  t.keys("'echo rc=$?' Enter");
+  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
+  EXPECT_EQ(t.modes("-g"), before);
+}
+
 // Ctrl+Z, or a SIGTSTP from outside, under a shell with job control: the terminal is sane
 // while the game is stopped; "fg" gives the whole screen back and the game paused; the
 // modes after the end are exactly those from before the start.
@@ -60,26 +88,11 @@ TEST_P(Stops, SuspendAndComeBackPaused) {
   expect_sane_modes(t.modes());
   EXPECT_EQ(t.tmux("display -p '#{alternate_on} #{keypad_flag} #{cursor_flag}'"), "0 0 1\n");
 
-  t.keys("fg Enter");
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") != std::string::npos &&
-           s.find("Stopped") == std::string::npos;
-  })) << t.capture();
+  bring_back_with_fg(t);
+  if (HasFatalFailure()) return;
   expect_screen(t, expected_start_screen(), true);
   EXPECT_NE(row_of(t.capture(), 1).find("Автор"), std::string::npos) << t.capture();
-  t.keys("q");  // ends the pause
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") == std::string::npos;
-  })) << t.capture();
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  // The shell's line only once the game is over (its summary out): keys typed before would
-  // come while the terminal is still the game's, without a line end the shell sees.
-  ASSERT_TRUE(t.wait_for_text("Итоги:")) << t.capture();
-  t.keys("'echo rc=$?' Enter");
-  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
-  EXPECT_EQ(t.modes("-g"), before);
+  quit_to_dash(t, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalEndToEnd, Stops,
@@ -143,29 +156,13 @@ TEST(TerminalEndToEnd, AStopFromOutsideAContinueInTheBackgroundAndFg) {
   EXPECT_TRUE(later == shell_screen) << "the game drew in the background:\n" << later;
   expect_sane_modes(t.modes());
 
-  t.keys("fg Enter");
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") != std::string::npos &&
-           s.find("Stopped") == std::string::npos;
-  })) << t.capture();
+  bring_back_with_fg(t);
+  if (HasFatalFailure()) return;
   const std::string modes = t.modes();
   EXPECT_TRUE(has_mode(modes, "-icanon")) << modes;
   EXPECT_TRUE(has_mode(modes, "-echo")) << modes;
   expect_screen(t, expected_start_screen(), true);
-  t.keys("q");
-  ASSERT_TRUE(t.wait_for([](const std::string& s) {
-    return row_of(s, 22).find("Пауза") == std::string::npos;
-  })) << "the pause wants more than one key: "
-      << t.capture();
-  t.keys("Escape");
-  ASSERT_TRUE(t.wait_for_text("Выход (Y-да/N-нет)")) << t.capture();
-  t.keys("y");
-  // The shell's line only once the game is over (its summary out): keys typed before would
-  // come while the terminal is still the game's, without a line end the shell sees.
-  ASSERT_TRUE(t.wait_for_text("Итоги:")) << t.capture();
-  t.keys("'echo rc=$?' Enter");
-  ASSERT_TRUE(t.wait_for_text("rc=0")) << t.capture();
-  EXPECT_EQ(t.modes("-g"), before);
+  quit_to_dash(t, before);
 }
 
 }  // namespace
