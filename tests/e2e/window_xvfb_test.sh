@@ -13,12 +13,6 @@ need_x_tools xdotool setxkbmap
 [ -x "$bin/window-demo" ] && [ -x "$bin/xkeys" ] || { echo "skipped: not built"; exit 77; }
 
 x_scratch  # $work; the demo runs as $app
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/out" ] && { echo "--- demo output"; cat "$work/out"; }
-  [ -f "$work/err" ] && { echo "--- demo errors"; cat "$work/err"; }
-  exit 1
-}
 
 start_xvfb "$work" || fail "no X server"
 

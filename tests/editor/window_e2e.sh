@@ -11,11 +11,6 @@ zgr_run=$2
 xkeys="$(dirname "$zgr")/xkeys"
 need_x_tools xdotool xwd convert compare
 x_scratch  # $work; zgr runs as $app
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/err" ] && { echo "--- zgr's errors"; cat "$work/err"; }
-  exit 1
-}
 
 start_xvfb "$work" || fail "no X server"
 

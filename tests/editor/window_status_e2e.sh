@@ -10,11 +10,6 @@ xkeys=$2
 need_x_tools xdotool xwd convert xwininfo
 [ -x "$xkeys" ] || { echo "skipped: xkeys is not built"; exit 77; }
 x_scratch  # $work; zgr runs as $app
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/err" ] && { echo "--- zgr's errors"; cat "$work/err"; }
-  exit 1
-}
 start_xvfb "$work" || fail "no X server"
 export XDG_CONFIG_HOME="$work/config"
 conf="$XDG_CONFIG_HOME/zgr/zgr.conf"

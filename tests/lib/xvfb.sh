@@ -9,6 +9,17 @@
 #   window_of PID NAME    prints PID's first window titled NAME, waiting up to 10 s
 #   app_ended             waits up to 5 s for $app to end: 1 while it still runs, else 0 with
 #                         its exit status in $app_status and $app cleared
+#   fail MESSAGE          prints MESSAGE and what the program wrote to $work/out and $work/err,
+#                         and ends the test with 1 (a fail defined before this file is kept)
+
+declare -F fail >/dev/null || fail() {
+  echo "FAIL: $*"
+  local f
+  for f in "$work/out" "$work/err"; do
+    [ -s "$f" ] && { echo "--- $(basename "$f")"; cat "$f"; }
+  done
+  exit 1
+}
 
 need_x_tools() {
   local tool
