@@ -47,26 +47,31 @@ ResultsStore::ResultsStore(Mode mode, Clock clock) : clock_(std::move(clock)) {
   note("результаты не сохраняются: " + why);
 }
 
+bool ResultsStore::read_kept(const char* name, std::size_t limit, const char* what,
+                             std::string& text) {
+  std::string error;
+  switch (folder_.read(name, limit, text, error)) {
+    case StateFolder::Read::Missing:
+      return false;
+    case StateFolder::Read::Failed:
+      note(error);
+      return false;
+    case StateFolder::Read::Foreign:
+      set_aside(name, what, 0);
+      return false;
+    case StateFolder::Read::Ok:
+      break;
+  }
+  return !text.empty();
+}
+
 std::vector<kept::HistoryEntry> ResultsStore::read_history() {
   std::vector<kept::HistoryEntry> entries;
   if (folder_.empty()) return entries;
   std::unique_ptr<FolderLock> lock;
   if (keeping_) lock = std::make_unique<FolderLock>(folder_);
   std::string text;
-  std::string error;
-  switch (folder_.read(kHistoryFile, kHistoryLimit, text, error)) {
-    case StateFolder::Read::Missing:
-      return entries;
-    case StateFolder::Read::Failed:
-      note(error);
-      return entries;
-    case StateFolder::Read::Foreign:
-      set_aside(kHistoryFile, "история игр", 0);
-      return entries;
-    case StateFolder::Read::Ok:
-      break;
-  }
-  if (text.empty()) return entries;
+  if (!read_kept(kHistoryFile, kHistoryLimit, "история игр", text)) return entries;
   const kept::ParseResult parsed = kept::parse_history(text, entries);
   if (!parsed.ours || parsed.bad_line > 0) {
     entries.clear();
@@ -96,20 +101,7 @@ void ResultsStore::set_aside(const std::string& name, const std::string& what, i
 
 bool ResultsStore::read_best(BestResults& best) {
   std::string text;
-  std::string error;
-  switch (folder_.read(kBestFile, kBestLimit, text, error)) {
-    case StateFolder::Read::Missing:
-      return false;
-    case StateFolder::Read::Failed:
-      note(error);
-      return false;
-    case StateFolder::Read::Foreign:
-      set_aside(kBestFile, "таблица лучших результатов", 0);
-      return false;
-    case StateFolder::Read::Ok:
-      break;
-  }
-  if (text.empty()) return false;
+  if (!read_kept(kBestFile, kBestLimit, "таблица лучших результатов", text)) return false;
   const kept::ParseResult parsed = kept::parse_best(text, best);
   if (parsed.ours && parsed.bad_line == 0) return true;
   set_aside(kBestFile, "таблица лучших результатов", parsed.bad_line);

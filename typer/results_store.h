@@ -8,6 +8,7 @@
 // is renamed over it; the history only grows, a line a game in one write at its end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,9 @@ class ResultsStore : public GameHooks {
 
  private:
   bool read_best(BestResults& best);
+  // A kept file's text, when it is there, is ours and holds anything. A read that failed is
+  // noted; a file that is not ours (`what` names it in the note) is set aside.
+  bool read_kept(const char* name, std::size_t limit, const char* what, std::string& text);
   void set_aside(const std::string& name, const std::string& what, int bad_line);
   void note(const std::string& text);
 
